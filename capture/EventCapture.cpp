@@ -1,0 +1,5 @@
+#include "capture/EventCapture.h"
+
+EventCaptureState eventCaptureState;
+
+void StopEventCaptureAtUnload() {}

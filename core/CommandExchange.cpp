@@ -1,0 +1,57 @@
+#include "core/CommandExchange.h"
+
+#include "platform/DeviceLink.h"
+
+Exchange::Exchange(DeviceContext& context, uint32_t machine)
+    : context_(context), machine_(machine) {
+  context_.lastError = kErrorRefused;
+  LinkSelectMachine(machine);
+}
+
+bool Exchange::Send(uint32_t code, uint32_t p1, uint32_t p2) {
+  return context_.SendCommand(code, p1, p2) != 0;
+}
+
+bool Exchange::Move(const Block& block) {
+  if (block.direction == Direction::Send) {
+    if (block.carrier == Carrier::Bulk) return context_.SendBulk(block.data, block.length) != 0;
+    if (LinkSendData(block.data, block.length) != 0) return true;
+    context_.lastError = kErrorSend;
+    return false;
+  }
+  if (block.carrier == Carrier::Bulk) return context_.ReceiveBulk(block.data, block.length) != 0;
+  return context_.ReceiveData(block.data, block.length) != 0;
+}
+
+bool Exchange::Move(std::span<const Block> blocks) {
+  for (const Block& block : blocks) {
+    if (!Move(block)) return false;
+  }
+  return true;
+}
+
+bool Exchange::Receive(Reply& reply, uint32_t timeoutMs) {
+  if (LinkReceiveReply(&reply.status, &reply.value, timeoutMs) != 0) return true;
+  context_.lastError = kErrorReceive;
+  return false;
+}
+
+bool Exchange::Run(const Command& command, Reply* reply) {
+  Reply local;
+  Reply& r = reply != nullptr ? *reply : local;
+  if (!Send(command.code, command.p1, command.p2)) return false;
+  if (!Move(command.before)) return false;
+  if (!Receive(r, command.replyTimeoutMs)) return false;
+  if (command.testStatus && !r.Accepted()) return false;
+  return Move(command.after);
+}
+
+int32_t Exchange::Succeed() {
+  context_.lastError = kErrorNone;
+  return 1;
+}
+
+int32_t Exchange::Invalid() {
+  context_.lastError = kErrorInvalid;
+  return 0;
+}

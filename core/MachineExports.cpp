@@ -1,0 +1,93 @@
+// Machine-level exports: brand, last error, version, the .NET flag, host lookup.
+#include <string>
+
+#include "core/Application.h"
+#include "core/DeviceRegistry.h"
+#include "core/ExportGuard.h"
+#include "core/FamilyProbe.h"
+#include "core/MachineAddress.h"
+#include "core/ORVEXDLL.h"
+#include "platform/CodePages.h"
+#include "platform/HostLookup.h"
+#include "platform/OleAutomation.h"
+
+namespace {
+
+// Case-insensitive comparison with an ASCII name, as the C library's wide comparison folds
+// the letters A to Z.
+bool EqualsIgnoringCase(const WCHAR* text, const char* name) {
+  auto fold = [](uint32_t c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+  size_t i = 0;
+  for (; name[i] != 0; ++i) {
+    if (text[i] == 0 || fold(text[i]) != fold(static_cast<unsigned char>(name[i]))) return false;
+  }
+  return text[i] == 0;
+}
+
+}  // namespace
+
+ORVEX_EXPORT int32_t ORVEX_STDCALL _SetMachineType(uint32_t machine, const WCHAR* brandText) {
+  return Guarded<int32_t>(0, [&]() -> int32_t {
+    DeviceContext* context = Registry().FindDeviceContext(machine);
+    if (context == nullptr) return 0;
+    context->lastError = kErrorNone;
+    int32_t result = 1;
+    if (brandText != nullptr && EqualsIgnoringCase(brandText, "Pelmor")) {
+      context->brand = 0;
+      if (context->family == 0) context->version = 0;
+    } else if (brandText != nullptr && EqualsIgnoringCase(brandText, "Tamsova")) {
+      context->brand = 1;
+      if (context->family == 0) {
+        context->family = 1;
+        context->version = 0;
+      }
+    } else {
+      result = 0;
+      context->lastError = kErrorInvalid;
+    }
+    WriteTypeDebugText(*context);
+    return result;
+  });
+}
+
+ORVEX_EXPORT void ORVEX_STDCALL _DotNET(void) {
+  dotNetMode.store(1);
+}
+
+ORVEX_EXPORT int32_t ORVEX_STDCALL _GetLastError(uint32_t machine, uint32_t* code) {
+  return Guarded<int32_t>(0, [&]() -> int32_t {
+    DeviceContext* context = Registry().FindDeviceContext(machine);
+    if (code == nullptr) {
+      if (context != nullptr) context->lastError = kErrorInvalid;
+      return 0;
+    }
+    *code = kErrorRefused;
+    if (context == nullptr) return 0;
+    *code = context->lastError;
+    return 1;
+  });
+}
+
+ORVEX_EXPORT uint32_t ORVEX_STDCALL _GetInternalFwVer(uint32_t machine) {
+  return Guarded<uint32_t>(0, [&]() -> uint32_t {
+    DeviceContext* context = Registry().FindDeviceContext(machine);
+    return context == nullptr ? 0 : context->version;
+  });
+}
+
+ORVEX_EXPORT int32_t ORVEX_STDCALL _GetMachineIP(const WCHAR* prefix, int32_t number, BSTR* text) {
+  return Guarded<int32_t>(0, [&]() -> int32_t {
+    if (text == nullptr || prefix == nullptr) return 0;
+    std::string ansi;
+    std::string name;
+    if (!WideToAnsi(CodePage::Thread, prefix, WideLength(prefix), ansi)) return 0;
+    if (!BuildHostName(ansi, number, name)) return 0;
+    uint32_t address = 0;
+    if (!ResolveIPv4(name.c_str(), address) || address == 0) return 0;
+    const WideString dotted = FormatAddressText(address);
+    BSTR result = SysAllocString(dotted.c_str());
+    if (result == nullptr) return 0;
+    *text = result;
+    return 1;
+  });
+}

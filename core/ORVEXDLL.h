@@ -1,0 +1,38 @@
+// The exported functions of ORVEXDLL, the host-side library for time-attendance and
+// access-control terminals. Every export is stdcall on Windows; `long` of the Windows ABI is
+// int32_t here on every target. Results are 1 for success and 0 for failure, with the reason in
+// the machine number's last error (_GetLastError), unless said otherwise.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/CallingConvention.h"
+#include "platform/DeviceLink.h"
+#include "platform/OleAutomation.h"
+#include "platform/WideText.h"
+
+#if defined(ORVEX_BUILDING_LIBRARY)
+#define ORVEX_API extern "C" ORVEX_VISIBLE
+#else
+#define ORVEX_API extern "C"
+#endif
+
+// Connections and machine-level operations.
+ORVEX_API int32_t ORVEX_STDCALL _SetMachineType(uint32_t machine, const WCHAR* brandText);
+ORVEX_API void ORVEX_STDCALL _DotNET(void);
+ORVEX_API int32_t ORVEX_STDCALL _ConnectSerial(uint32_t machine, uint32_t port, uint32_t baud);
+ORVEX_API int32_t ORVEX_STDCALL _ConnectTcpip(uint32_t machine, BSTR* address, uint32_t port,
+                                              uint32_t value);
+ORVEX_API uint32_t ORVEX_STDCALL _ConnectP2p(BSTR* id, BSTR* address, uint32_t a, uint32_t b,
+                                             uint32_t* out);
+ORVEX_API int32_t ORVEX_STDCALL _PrepareP2p(BSTR* id, BSTR* address, uint32_t v1, uint32_t v2,
+                                            uint32_t v3, uint32_t v4, uint32_t v5, uint32_t v6,
+                                            uint32_t v7, uint32_t v8);
+ORVEX_API void ORVEX_STDCALL _Disconnect(uint32_t machine);
+ORVEX_API void ORVEX_STDCALL _DisconnectAll(void);
+ORVEX_API int32_t ORVEX_STDCALL _GetLastError(uint32_t machine, uint32_t* code);
+ORVEX_API int32_t ORVEX_STDCALL _GetMachineIP(const WCHAR* prefix, int32_t number, BSTR* text);
+ORVEX_API uint32_t ORVEX_STDCALL _GetInternalFwVer(uint32_t machine);
+// Forwards its arguments unchanged to the device-link library's LinkSetTranseiveCallback.
+ORVEX_API int32_t ORVEX_STDCALL _SetTranseiveCallback(LinkTranseiveCallback callback,
+                                                      uint32_t userValue);

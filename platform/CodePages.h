@@ -1,0 +1,15 @@
+// Conversions between UTF-16 and the host's ANSI code pages. On Windows: the thread's code page
+// (CP_THREAD_ACP) and the system's (CP_ACP). Elsewhere both are the process locale's character set.
+#pragma once
+
+#include <string>
+
+#include "platform/WideText.h"
+
+enum class CodePage { Thread, System };
+
+// Converts bytes to UTF-16. A conversion that fails gives false and leaves `out` empty.
+bool AnsiToWide(CodePage page, const char* bytes, size_t length, WideString& out);
+
+// Converts UTF-16 units to bytes; characters the code page lacks become its default character.
+bool WideToAnsi(CodePage page, const WCHAR* text, size_t length, std::string& out);

@@ -1,0 +1,10 @@
+// Load and unload of the shared library: the loader runs these around the host's use of it.
+#include "core/Application.h"
+
+__attribute__((constructor)) static void OnLibraryLoad() {
+  LibraryLoad();
+}
+
+__attribute__((destructor)) static void OnLibraryUnload() {
+  LibraryUnload();
+}

@@ -1,0 +1,3 @@
+#include "platform/SocketStartup.h"
+
+void EnsureSocketsStarted() {}

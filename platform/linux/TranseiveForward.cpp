@@ -1,0 +1,7 @@
+// _SetTranseiveCallback hands its arguments unchanged to the device-link library.
+#include "core/ORVEXDLL.h"
+
+ORVEX_API int32_t ORVEX_STDCALL _SetTranseiveCallback(LinkTranseiveCallback callback,
+                                                      uint32_t userValue) {
+  return LinkSetTranseiveCallback(callback, userValue);
+}

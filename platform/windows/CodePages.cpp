@@ -1,0 +1,45 @@
+#include <windows.h>
+
+#include <limits>
+
+#include "platform/CodePages.h"
+
+namespace {
+UINT PageId(CodePage page) {
+  return page == CodePage::Thread ? CP_THREAD_ACP : CP_ACP;
+}
+}  // namespace
+
+bool AnsiToWide(CodePage page, const char* bytes, size_t length, WideString& out) {
+  out.clear();
+  if (length == 0) return true;
+  if (bytes == nullptr || length > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    return false;
+  }
+  const int n = static_cast<int>(length);
+  const int units = MultiByteToWideChar(PageId(page), 0, bytes, n, nullptr, 0);
+  if (units <= 0) return false;
+  out.resize(static_cast<size_t>(units));
+  if (MultiByteToWideChar(PageId(page), 0, bytes, n, out.data(), units) != units) {
+    out.clear();
+    return false;
+  }
+  return true;
+}
+
+bool WideToAnsi(CodePage page, const WCHAR* text, size_t length, std::string& out) {
+  out.clear();
+  if (length == 0) return true;
+  if (text == nullptr || length > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    return false;
+  }
+  const int n = static_cast<int>(length);
+  const int bytes = WideCharToMultiByte(PageId(page), 0, text, n, nullptr, 0, nullptr, nullptr);
+  if (bytes <= 0) return false;
+  out.resize(static_cast<size_t>(bytes));
+  if (WideCharToMultiByte(PageId(page), 0, text, n, out.data(), bytes, nullptr, nullptr) != bytes) {
+    out.clear();
+    return false;
+  }
+  return true;
+}

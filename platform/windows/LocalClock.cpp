@@ -1,0 +1,11 @@
+#include "platform/LocalClock.h"
+
+#include <time.h>
+
+LocalDateTime CurrentLocalTime() {
+  const time_t now = time(nullptr);
+  tm local{};
+  localtime_s(&local, &now);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+          local.tm_hour,        local.tm_min,     local.tm_sec};
+}

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Sets everything up on a fresh Debian machine and runs the tests of both targets: natively with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and cross-built for 32-bit Windows under Wine,
+# with the check of the DLL's export table.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+jobs=$(nproc)
+
+echo "== native (sanitized)"
+"$root/scripts/build.sh" native-sanitized
+(cd "$root/build/native-sanitized" && ctest --output-on-failure -j"$jobs")
+
+echo "== windows (i686, under Wine)"
+"$root/scripts/build.sh" windows
+"$root/scripts/check-abi.sh" "$root/build/windows/bin/ORVEXDLL.dll"
+source "$root/scripts/wine-env.sh"
+(cd "$root/build/windows" && ctest --output-on-failure -j"$jobs")

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/VariantArrays.h"
+
+namespace {
+
+struct ArrayShape {
+  LONG lower;
+  LONG upper;
+};
+
+ArrayShape Shape(SAFEARRAY* array) {
+  ArrayShape s{};
+  SafeArrayGetLBound(array, 1, &s.lower);
+  SafeArrayGetUBound(array, 1, &s.upper);
+  return s;
+}
+
+TEST(PrepareVariantArray, EmptyVariantGetsANewArray) {
+  VARIANT v;
+  VariantInit(&v);
+  ASSERT_TRUE(PrepareVariantArray(&v, 1416));
+  EXPECT_EQ(v.vt, VT_ARRAY | VT_I4);
+  EXPECT_EQ(SafeArrayGetDim(v.parray), 1u);
+  EXPECT_EQ(Shape(v.parray).lower, 0);
+  EXPECT_EQ(Shape(v.parray).upper, 353);
+  VariantClear(&v);
+}
+
+TEST(PrepareVariantArray, ArrayOfTheRightLengthIsKept) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_ARRAY | VT_I4;
+  v.parray = SafeArrayCreateVector(VT_I4, 0, 354);
+  SAFEARRAY* same = v.parray;
+  ASSERT_TRUE(PrepareVariantArray(&v, 1416));
+  EXPECT_EQ(v.parray, same);
+  VariantClear(&v);
+}
+
+TEST(PrepareVariantArray, OtherLengthIsResizedKeepingTheLowerBound) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_ARRAY | VT_I4;
+  v.parray = SafeArrayCreateVector(VT_I4, 1, 10);
+  ASSERT_TRUE(PrepareVariantArray(&v, 1416));
+  EXPECT_EQ(Shape(v.parray).lower, 1);
+  EXPECT_EQ(Shape(v.parray).upper, 354);
+  VariantClear(&v);
+}
+
+TEST(PrepareVariantArray, StringAndNullArrayAreReplaced) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_BSTR;
+  v.bstrVal = SysAllocString(ORVEX_W("text"));
+  ASSERT_TRUE(PrepareVariantArray(&v, 8));
+  EXPECT_EQ(v.vt, VT_ARRAY | VT_I4);
+  EXPECT_EQ(Shape(v.parray).upper, 1);
+  VariantClear(&v);
+
+  v.vt = VT_ARRAY | VT_I4;
+  v.parray = nullptr;
+  ASSERT_TRUE(PrepareVariantArray(&v, 8));
+  ASSERT_NE(v.parray, nullptr);
+  VariantClear(&v);
+}
+
+TEST(VariantArrayCopies, BytesRoundTripInOrder) {
+  std::vector<uint8_t> bytes(1416);
+  for (size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = static_cast<uint8_t>(i * 7);
+  VARIANT v;
+  VariantInit(&v);
+  ASSERT_TRUE(CopyToVariantArray(bytes.data(), 1416, &v));
+  void* data = nullptr;
+  SafeArrayAccessData(v.parray, &data);
+  EXPECT_EQ(static_cast<int32_t*>(data)[1], 7 * 4 | (7 * 5) << 8 | (7 * 6) << 16 | (7 * 7) << 24);
+  SafeArrayUnaccessData(v.parray);
+  std::vector<uint8_t> back(1416);
+  ASSERT_TRUE(CopyFromVariantArray(&v, back.data(), 1416));
+  EXPECT_EQ(back, bytes);
+
+  VARIANT ref;
+  VariantInit(&ref);
+  ref.vt = VT_BYREF | VT_ARRAY | VT_I4;
+  ref.pparray = &v.parray;
+  std::fill(back.begin(), back.end(), 0);
+  ASSERT_TRUE(CopyFromVariantArray(&ref, back.data(), 1416));
+  EXPECT_EQ(back, bytes);
+  VariantClear(&v);
+}
+
+TEST(VariantArrayCopies, ArgumentsThatCannotHoldTheBlockAreRefused) {
+  uint8_t out[16] = {};
+  VARIANT v;
+  VariantInit(&v);
+  EXPECT_FALSE(CopyFromVariantArray(&v, out, 16));  // empty
+  EXPECT_FALSE(CopyFromVariantArray(nullptr, out, 16));
+  v.vt = VT_ARRAY | VT_I4;
+  v.parray = SafeArrayCreateVector(VT_I4, 0, 3);  // 12 bytes
+  EXPECT_FALSE(CopyFromVariantArray(&v, out, 16));
+  EXPECT_TRUE(CopyFromVariantArray(&v, out, 12));
+  VariantClear(&v);
+  v.vt = VT_ARRAY | VT_I4;
+  v.parray = nullptr;
+  EXPECT_FALSE(CopyFromVariantArray(&v, out, 4));
+  v.vt = VT_ARRAY | VT_I2;
+  v.parray = SafeArrayCreateVector(VT_I2, 0, 100);
+  EXPECT_FALSE(CopyFromVariantArray(&v, out, 4));
+  VariantClear(&v);
+  SAFEARRAYBOUND bounds[2] = {{4, 0}, {4, 0}};
+  v.vt = VT_ARRAY | VT_I4;
+  v.parray = SafeArrayCreate(VT_I4, 2, bounds);
+  EXPECT_FALSE(CopyFromVariantArray(&v, out, 4));
+  VariantClear(&v);
+}
+
+}  // namespace
