@@ -36,3 +36,13 @@ ORVEX_API uint32_t ORVEX_STDCALL _GetInternalFwVer(uint32_t machine);
 // Forwards its arguments unchanged to the device-link library's LinkSetTranseiveCallback.
 ORVEX_API int32_t ORVEX_STDCALL _SetTranseiveCallback(LinkTranseiveCallback callback,
                                                       uint32_t userValue);
+
+// Logs.
+
+// User data.
+
+// Device management.
+
+// Tagged-text fields, names and the general XML operation.
+
+// Event capture.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh Debian machine and runs the tests of both targets: natively with
 # AddressSanitizer and UndefinedBehaviorSanitizer, and cross-built for 32-bit Windows under Wine,
-# with the check of the DLL's export table.
+# with the check of the DLL's export table; then the fuzzers for a bounded time and a short run of
+# the benchmarks.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -16,3 +17,9 @@ echo "== windows (i686, under Wine)"
 "$root/scripts/check-abi.sh" "$root/build/windows/bin/ORVEXDLL.dll"
 source "$root/scripts/wine-env.sh"
 (cd "$root/build/windows" && ctest --output-on-failure -j"$jobs")
+
+echo "== fuzzers"
+"$root/scripts/fuzz.sh"
+
+echo "== benchmarks (short run)"
+"$root/scripts/bench.sh" --benchmark_min_time=0.05
