@@ -2,6 +2,7 @@
 // from it.
 #include "standins/RAVELCOM/ScriptedLink.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -33,6 +34,8 @@ struct Script {
   void* callback = nullptr;
   uint32_t callbackValue = 0;
 };
+
+std::atomic<bool> installed{false};
 
 Script& TheScript() {
   static Script* script = new Script;  // outlives every caller, including unload-time calls
@@ -144,6 +147,10 @@ ScriptedAnswer ScriptedCall(uint32_t op, const uint32_t* args, uint32_t argCount
   return answer;
 }
 
+bool ScriptedLinkInstalled() {
+  return installed.load();
+}
+
 void ScriptedSetCallback(void* callback, uint32_t userValue) {
   Script& s = TheScript();
   std::lock_guard<std::mutex> lock(s.mutex);
@@ -161,6 +168,11 @@ void ScriptedLinkReset(void) {
   s.selected = 0;
   s.mismatches = 0;
   s.firstMismatch.clear();
+  installed.store(true);
+}
+
+void ScriptedLinkDetach(void) {
+  installed.store(false);
 }
 
 void ScriptedLinkPush(const ScriptedStep* step) {

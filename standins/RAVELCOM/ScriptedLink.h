@@ -65,8 +65,12 @@ struct ScriptedRecord {
   uint32_t matched;    // non-zero: it matched the expected step
 };
 
-// Forgets the script, the record and the mismatches; the selected number becomes 0.
+// Forgets the script, the record and the mismatches; the selected number becomes 0. From then
+// on every link operation goes to the scripted terminal, until ScriptedLinkDetach.
 SCRIPTED_LINK_API void ScriptedLinkReset(void);
+// Hands the link operations back to the real transport (where they start when the library
+// loads). The record of calls stays readable.
+SCRIPTED_LINK_API void ScriptedLinkDetach(void);
 // Appends an expected step; its bytes are copied.
 SCRIPTED_LINK_API void ScriptedLinkPush(const ScriptedStep* step);
 // Expected steps not yet consumed.

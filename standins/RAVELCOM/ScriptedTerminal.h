@@ -19,3 +19,6 @@ ScriptedAnswer ScriptedCall(uint32_t op, const uint32_t* args, uint32_t argCount
                             const void* sent = nullptr, uint32_t sentCount = 0);
 
 void ScriptedSetCallback(void* callback, uint32_t userValue);
+
+// True from ScriptedLinkReset to ScriptedLinkDetach: the link operations go to the script.
+bool ScriptedLinkInstalled();

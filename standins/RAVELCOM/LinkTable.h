@@ -1,0 +1,40 @@
+// The transport side of the device-link stand-in: each machine number's link, the selected
+// number and the host's transfer callback.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/DeviceLink.h"
+#include "standins/RAVELCOM/LinkFrame.h"
+#include "standins/RAVELCOM/TerminalLink.h"
+
+class LinkTable {
+ public:
+  void Select(uint32_t machine);
+  uint32_t Selected() const;
+  // The selected number's link, or null when it has none.
+  std::shared_ptr<TerminalLink> SelectedLink();
+  // Gives `machine` this link, closing any it had.
+  void Attach(uint32_t machine, std::shared_ptr<TerminalLink> link);
+  // Closes the number's link (ending any wait on it); nothing when it has none.
+  void Close(uint32_t machine);
+  // A number for a new peer-to-peer link: one that has no link, counting up from kFirstAssigned.
+  uint32_t AssignNumber();
+
+  void SetCallback(LinkTranseiveCallback callback, uint32_t userValue);
+  BlockProgress Progress() const;
+
+  static constexpr uint32_t kFirstAssigned = 0x10000;
+
+ private:
+  mutable std::mutex mutex_;
+  std::map<uint32_t, std::shared_ptr<TerminalLink>> links_;
+  uint32_t selected_ = 0;
+  uint32_t nextAssigned_ = kFirstAssigned;
+  BlockProgress progress_;
+};
+
+LinkTable& Links();
