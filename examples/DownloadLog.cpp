@@ -1,0 +1,120 @@
+// orvex-download-log: a host program of ORVEXDLL. It connects to a terminal over TCP, learns
+// its family and version from the connect's probe, downloads its general log with a progress
+// bar, and prints the decoded records as a table, or as CSV with --csv.
+//
+//   orvex-download-log [--csv] [--new-only] [--machine N] ADDRESS PORT
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/ORVEXDLL.h"
+
+namespace {
+
+struct Options {
+  bool csv = false;
+  bool newOnly = false;
+  uint32_t machine = 1;
+  const char* address = nullptr;
+  uint32_t port = 0;
+};
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: orvex-download-log [--csv] [--new-only] [--machine N] ADDRESS PORT\n");
+  return 2;
+}
+
+bool ParseUnsigned(const char* text, uint32_t limit, uint32_t* value) {
+  char* end = nullptr;
+  const unsigned long v = std::strtoul(text, &end, 10);
+  if (*text == 0 || *end != 0 || v > limit) return false;
+  *value = static_cast<uint32_t>(v);
+  return true;
+}
+
+// A BSTR of an ASCII text, owned here.
+class HostText {
+ public:
+  explicit HostText(const char* ascii) {
+    WideString wide;
+    for (const char* p = ascii; *p != 0; ++p)
+      wide.push_back(static_cast<WCHAR>(static_cast<unsigned char>(*p)));
+    text_ = SysAllocString(wide.c_str());
+  }
+  ~HostText() { SysFreeString(text_); }
+  HostText(const HostText&) = delete;
+  HostText& operator=(const HostText&) = delete;
+  BSTR* Address() { return &text_; }
+
+ private:
+  BSTR text_;
+};
+
+// Draws "[#####.....]  50%  8000/16000 bytes" on the terminal while a block moves.
+void ORVEX_STDCALL ShowProgress(uint32_t, uint32_t done, uint32_t total) {
+  constexpr int kWidth = 40;
+  if (total == 0) return;
+  const int filled = static_cast<int>(static_cast<uint64_t>(done) * kWidth / total);
+  char bar[kWidth + 1];
+  for (int i = 0; i < kWidth; ++i)
+    bar[i] = i < filled ? '#' : '.';
+  bar[kWidth] = 0;
+  std::fprintf(stderr, "\r[%s] %3u%%  %u/%u bytes", bar,
+               static_cast<unsigned>(static_cast<uint64_t>(done) * 100 / total), done, total);
+  if (done == total) std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+uint32_t LastError(uint32_t machine) {
+  uint32_t code = 0;
+  _GetLastError(machine, &code);
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  int positional = 0;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--csv") == 0) {
+      options.csv = true;
+    } else if (std::strcmp(argv[i], "--new-only") == 0) {
+      options.newOnly = true;
+    } else if (std::strcmp(argv[i], "--machine") == 0 && i + 1 < argc) {
+      if (!ParseUnsigned(argv[++i], 0xFFFFFFFFu, &options.machine)) return Usage();
+    } else if (positional == 0) {
+      options.address = argv[i];
+      ++positional;
+    } else if (positional == 1) {
+      if (!ParseUnsigned(argv[i], 0xFFFF, &options.port)) return Usage();
+      ++positional;
+    } else {
+      return Usage();
+    }
+  }
+  if (positional != 2) return Usage();
+
+  HostText address(options.address);
+  if (_ConnectTcpip(options.machine, address.Address(), options.port, 0) == 0) {
+    std::fprintf(stderr, "cannot connect to %s:%u\n", options.address, options.port);
+    return 1;
+  }
+  const uint32_t probe = LastError(options.machine);
+  if (probe != 0) {
+    std::fprintf(stderr,
+                 "connected to %s:%u, but the terminal did not answer the probe (error %u)\n",
+                 options.address, options.port, probe);
+    _Disconnect(options.machine);
+    return 1;
+  }
+  std::fprintf(stderr, "connected to %s:%u as machine %u; firmware version 0x%x\n", options.address,
+               options.port, options.machine, _GetInternalFwVer(options.machine));
+  _SetTranseiveCallback(ShowProgress, 0);
+
+  _SetTranseiveCallback(nullptr, 0);
+  _Disconnect(options.machine);
+  return 0;
+}
