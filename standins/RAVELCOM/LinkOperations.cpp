@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint32_t kDefaultConnectTimeoutMs = 5000;
+constexpr uint32_t kConnectTimeoutMs = 5000;
 
 int32_t Plain(uint32_t op, std::initializer_list<uint32_t> args) {
   return ScriptedCall(op, args.begin(), static_cast<uint32_t>(args.size())).result;
@@ -65,10 +65,6 @@ int32_t TransportReceive(FrameKind kind, void* data, uint32_t length, uint32_t t
   return link->ReceiveBlock(kind, data, length, timeoutMs, progress);
 }
 
-uint32_t ConnectTimeout(uint32_t value) {
-  return value == 0 ? kDefaultConnectTimeoutMs : value;
-}
-
 bool IsPort(uint32_t port) {
   return port != 0 && port <= 0xFFFF;
 }
@@ -93,17 +89,18 @@ int32_t ORVEX_STDCALL LinkOpenPortZero(int32_t a, int32_t b, int32_t c, int32_t 
   return AttachSelected(nullptr);
 }
 
-// `value` is the connect time-out in milliseconds (0: 5000); the last two values are not used.
+// The host's value and the last two values are not used: hosts pass what their own programs
+// always passed there, so no meaning is given to it. The connect waits up to 5000 ms.
 int32_t ORVEX_STDCALL LinkOpenTcp(uint32_t address, uint32_t port, uint32_t value, uint32_t d,
                                   uint32_t e) {
   if (Scripted()) return Plain(kOpOpenTcp, {address, port, value, d, e});
   if (!IsPort(port)) return AttachSelected(nullptr);
-  return AttachSelected(ConnectTcpChannel(address, static_cast<uint16_t>(port),
-                                          DeadlineAfter(ConnectTimeout(value))));
+  return AttachSelected(
+      ConnectTcpChannel(address, static_cast<uint16_t>(port), DeadlineAfter(kConnectTimeoutMs)));
 }
 
-// Connects to `address` at port `a` (connect and introduction time-out `b` ms, 0: 5000) and
-// introduces the device id. Returns the machine number assigned to the new link, selected, and
+// Connects to `address` at port `a` (within 5000 ms; `b` is not used) and introduces the
+// device id. Returns the machine number assigned to the new link, selected, and
 // writes the terminal's answer value to `out` (0 when there is none).
 uint32_t ORVEX_STDCALL LinkOpenP2p(uint32_t address, uint32_t a, uint32_t b, uint32_t idLow,
                                    uint32_t idHigh, uint32_t* out) {
@@ -115,13 +112,12 @@ uint32_t ORVEX_STDCALL LinkOpenP2p(uint32_t address, uint32_t a, uint32_t b, uin
   }
   if (out != nullptr) *out = 0;
   if (!IsPort(a)) return 0;
-  const uint32_t timeoutMs = ConnectTimeout(b);
   std::unique_ptr<LinkChannel> channel =
-      ConnectTcpChannel(address, static_cast<uint16_t>(a), DeadlineAfter(timeoutMs));
+      ConnectTcpChannel(address, static_cast<uint16_t>(a), DeadlineAfter(kConnectTimeoutMs));
   if (!channel) return 0;
   auto link = std::make_shared<TerminalLink>(std::move(channel));
   uint32_t answer = 0;
-  if (link->Introduce(idLow, idHigh, timeoutMs, &answer) == 0) {
+  if (link->Introduce(idLow, idHigh, kConnectTimeoutMs, &answer) == 0) {
     link->Shutdown();
     return 0;
   }

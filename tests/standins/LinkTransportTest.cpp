@@ -314,6 +314,7 @@ TEST_F(LinkTransport, OpensThatCannotConnectLeaveTheNumberWithoutALink) {
   EXPECT_EQ(LinkOpenTcp(kLoopbackAddress, 70000, 0, 1, 0), 0);
   EXPECT_EQ(LinkOpenPortZero(-1, 1, 0, 1, 0, 0), 0);
   EXPECT_EQ(LinkOpenSerial(0, 9600), 0);
+  EXPECT_EQ(LinkOpenSerial(250, 9600), 0);  // no such port on a test machine
   uint32_t status = 0;
   uint8_t block[4];
   EXPECT_EQ(LinkSendCommand(82, 1, 0, kWait), 0);
