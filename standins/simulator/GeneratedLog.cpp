@@ -4,6 +4,10 @@
 
 #include "core/LittleEndian.h"
 
+uint32_t CompositeModeWord(uint32_t mode) {
+  return mode << 3;
+}
+
 GeneratedRecord GenerateRecord(uint32_t index) {
   GeneratedRecord r{};
   r.time = kFirstRecordTime + index * kRecordTimeStep;
@@ -69,17 +73,17 @@ void WriteRecord(RecordLayout layout, const GeneratedRecord& r, uint8_t* out) {
     case RecordLayout::kF8:
       WriteU32(out, r.time);
       WriteU32(out + 4, r.enrollNumber);
-      WriteU32(out + 8, r.mode);
+      WriteU32(out + 8, CompositeModeWord(r.mode));
       break;
     case RecordLayout::kF8V1:
       WriteU32(out, r.time);
       WriteU64(out + 4, r.enrollNumber);
-      WriteU32(out + 12, r.mode);
+      WriteU32(out + 12, CompositeModeWord(r.mode));
       break;
     case RecordLayout::kF8Ext:
       WriteU32(out, r.time);
       WriteU32(out + 4, r.enrollNumber);
-      WriteU32(out + 8, r.mode);
+      WriteU32(out + 8, CompositeModeWord(r.mode));
       break;
     case RecordLayout::kF9:
       WriteU32(out, r.time);
@@ -89,7 +93,7 @@ void WriteRecord(RecordLayout layout, const GeneratedRecord& r, uint8_t* out) {
     case RecordLayout::kF12:
       WriteU32(out, r.time);
       WriteU32(out + 4, r.enrollNumber);  // the big user id's low word
-      WriteU32(out + 20, r.mode);
+      WriteU32(out + 20, CompositeModeWord(r.mode));
       break;
   }
 }

@@ -20,6 +20,9 @@ constexpr uint32_t kRecordTimeStep = 1019;
 
 GeneratedRecord GenerateRecord(uint32_t index);
 
+// The mode word of the composite layouts for `mode`: the table index in bits 3-6, the rest 0.
+uint32_t CompositeModeWord(uint32_t mode);
+
 // Writes record `record` in `layout` to `out` (RecordSizeOf(layout) bytes).
 void WriteRecord(RecordLayout layout, const GeneratedRecord& record, uint8_t* out);
 
