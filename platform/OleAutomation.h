@@ -9,8 +9,10 @@
 #include "platform/WideText.h"
 
 #if defined(_WIN32)
-#include <oleauto.h>
+// windows.h must come first: oleauto.h builds on its types.
 #include <windows.h>
+
+#include <oleauto.h>
 #else
 
 typedef WCHAR OLECHAR;
