@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "core/DeviceRegistry.h"
@@ -93,6 +95,28 @@ void BM_FetchThroughExport(benchmark::State& state) {
   Registry().Clear();
 }
 
+// A whole all-records read of 1,000,000 records; the stand-in's copy of the bulk block into
+// dataBuffer is the only copy of the records.
+void BM_ReadThroughExport(benchmark::State& state) {
+  const Sample& sample = kSamples[state.range(0)];
+  const std::vector<uint8_t> records = MakeRecords(sample.recordSize);
+  DeviceContext& context = ReadRecords(sample, records);
+  LinkScript s;
+  s.Command(263, 0, 0).Reply(1, kRecords).Command(263, 1, kRecords).SendData(Le32({1}));
+  s.Reply(1, kRecords).ReceiveBulk(records).SendData(Le32({kRecords})).Reply(1, 0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.Install();
+    state.ResumeTiming();
+    if (_ReadAllGLogData(kMachine) != 1) state.SkipWithError("read failed");
+  }
+  if (context.glog.count != kRecords) state.SkipWithError("not every record was read");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kRecords * sample.recordSize);
+  state.SetLabel("R=" + std::to_string(sample.recordSize));
+  ScriptedLinkReset();
+  Registry().Clear();
+}
+
 void BM_DecodeBaseline(benchmark::State& state) {
   const Sample& sample = kSamples[state.range(0)];
   const std::vector<uint8_t> records = MakeRecords(sample.recordSize);
@@ -130,6 +154,7 @@ void BM_SplitDeviceTime(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FetchThroughExport)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadThroughExport)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeBaseline)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplitDeviceTime)->Arg(0)->Arg(86400 * 366)->Arg(1000000000)->Arg(0xFFFFFFFF);
 
