@@ -54,9 +54,9 @@ TEST_F(GeneralLogRead, StartAndCountFollowTheFlagAndTheMark) {
   };
   const Case cases[] = {
       {0, 10, 4, 10, 1},          // all records: the mark is not used
-      {0, 3, 5, 3, 1},            //
+      {0, 3, 5, 3, 1},            // also with a mark above the total
       {1, 3, 5, 0xFFFFFFFEu, 6},  // mark above the total: the difference mod 2^32
-      {7, 10, 0, 10, 1},          // any non-zero flag
+      {7, 10, 3, 7, 4},           // any non-zero flag
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.readNewOnly << " " << c.total << " " << c.mark);
