@@ -50,7 +50,8 @@ function(orvex_add_library_binary)
     set(map ${CMAKE_BINARY_DIR}/ORVEXDLL.map)
     orvex_version_script(${ORVEX_DEF_FILE} ${map} "Sys*" "Variant*" "SafeArray*")
     target_link_options(ORVEXDLL PRIVATE -Wl,--version-script=${map})
-    # A sanitized shared library leaves the sanitizer runtime to the program that loads it.
+    # In a fuzz build the sanitizer and coverage runtimes come with the fuzz program that loads
+    # the library, so their symbols are left for the loader.
     if(NOT ORVEX_FUZZERS)
       target_link_options(ORVEXDLL PRIVATE -Wl,--no-undefined)
     endif()

@@ -38,6 +38,25 @@ ORVEX_API int32_t ORVEX_STDCALL _SetTranseiveCallback(LinkTranseiveCallback call
                                                       uint32_t userValue);
 
 // Logs.
+// General log: reads all records, or only those after the terminal's read mark while readNewOnly
+// is not 0 (stored for later reads); 1 also when there was nothing to read (last error 6).
+ORVEX_API int32_t ORVEX_STDCALL _ReadGeneralLogData(uint32_t machine, uint32_t readNewOnly);
+ORVEX_API int32_t ORVEX_STDCALL _ReadAllGLogData(uint32_t machine);
+// Family 8's extended general log; 0 with nothing changed for any other family.
+ORVEX_API int32_t ORVEX_STDCALL _ReadGeneralLogData_Ext(uint32_t machine, uint32_t readNewOnly);
+ORVEX_API int32_t ORVEX_STDCALL _ReadAllGLogData_Ext(uint32_t machine);
+// Hands out the next general-log record, decoded; 0 with last error 6 after the last one, 4 for
+// a machine number other than the one read. A null output is skipped. Two names, one behaviour.
+ORVEX_API int32_t ORVEX_STDCALL _GetGeneralLogData(uint32_t machine, int32_t* extraValue,
+                                                   int32_t* enrollNumber, int32_t* enrollMachine,
+                                                   int32_t* modeCode, int32_t* year, int32_t* month,
+                                                   int32_t* day, int32_t* hour, int32_t* minute,
+                                                   int32_t* second);
+ORVEX_API int32_t ORVEX_STDCALL _GetAllGLogData(uint32_t machine, int32_t* extraValue,
+                                                int32_t* enrollNumber, int32_t* enrollMachine,
+                                                int32_t* modeCode, int32_t* year, int32_t* month,
+                                                int32_t* day, int32_t* hour, int32_t* minute,
+                                                int32_t* second);
 
 // User data.
 

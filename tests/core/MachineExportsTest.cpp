@@ -77,10 +77,11 @@ TEST_F(MachineExports, GetLastErrorReportsTheStoredCode) {
 TEST_F(MachineExports, DotNetModeMakesBufferParametersIndirect) {
   int32_t value = 5;
   int32_t* pointer = &value;
+  int32_t* indirect = reinterpret_cast<int32_t*>(&pointer);
   ASSERT_EQ(dotNetMode.load(), 0u);
-  EXPECT_EQ(BufferParameter(&value), &value);
+  EXPECT_EQ(BufferParameter(indirect), indirect);
   _DotNET();
-  EXPECT_EQ(BufferParameter(reinterpret_cast<int32_t*>(&pointer)), &value);
+  EXPECT_EQ(BufferParameter(indirect), &value);
   EXPECT_EQ(BufferParameter<int32_t>(nullptr), nullptr);
   dotNetMode = 0;  // only for the tests: the library never clears it
 }

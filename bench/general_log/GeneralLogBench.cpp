@@ -1,0 +1,161 @@
+// General-log fetches: 1,000,000 records of each record size are read through the scripted link
+// and then fetched through the export, next to a baseline that runs the same decoder and date
+// split in a plain loop over the same buffer (no export, lookup or selection).
+//
+// The machine selection of each fetch goes to a counting stub defined here, which takes the
+// place of the link library's for this program: the scripted stand-in records every call it
+// gets, and that bookkeeping is not the library's cost.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/DeviceRegistry.h"
+#include "core/DeviceTime.h"
+#include "core/ORVEXDLL.h"
+#include "logs/GeneralLogRecords.h"
+#include "tests/support/LinkScript.h"
+
+namespace {
+
+uint64_t selections = 0;
+
+}  // namespace
+
+extern "C" int32_t ORVEX_STDCALL LinkSelectMachine(uint32_t) {
+  ++selections;
+  return 1;
+}
+
+namespace {
+
+constexpr uint32_t kMachine = 5;
+constexpr uint32_t kRecords = 1000000;
+
+struct Sample {
+  uint32_t family, version, recordSize;
+  GLogDecoder decode;
+};
+
+const Sample kSamples[] = {
+    {0, 0, 8, GetGeneralLogData_F0},          {2, 0, 9, GetGeneralLogData_F2},
+    {3, 545, 12, GetGeneralLogData_F3V545},   {11, 0, 13, GetGeneralLogData_F11},
+    {2, 1042, 16, GetGeneralLogData_F2V1042},
+};
+
+// Records whose times spread over the whole DeviceTime range and whose bytes all vary.
+std::vector<uint8_t> MakeRecords(uint32_t recordSize) {
+  std::vector<uint8_t> bytes(size_t{kRecords} * recordSize);
+  uint32_t state = 12345;
+  for (uint8_t& b : bytes) {
+    state = state * 1103515245u + 12345u;
+    b = static_cast<uint8_t>(state >> 16);
+  }
+  return bytes;
+}
+
+// Registers the machine and reads the records into its general log through the scripted link.
+DeviceContext& ReadRecords(const Sample& sample, const std::vector<uint8_t>& records) {
+  Registry().Clear();
+  DeviceContext& context = *Registry().CreateDeviceContext(kMachine);
+  context.family = sample.family;
+  context.version = sample.version;
+  LinkScript s;
+  s.Command(263, 0, 0).Reply(1, kRecords).Command(263, 1, kRecords).SendData(Le32({1}));
+  s.Reply(1, kRecords).ReceiveBulk(records).SendData(Le32({kRecords})).Reply(1, 0);
+  s.Install();
+  if (_ReadAllGLogData(kMachine) != 1 || ScriptedLinkPending() != 0) {
+    Registry().Clear();
+    throw std::runtime_error("read failed");
+  }
+  ScriptedLinkReset();
+  return context;
+}
+
+void BM_FetchThroughExport(benchmark::State& state) {
+  const Sample& sample = kSamples[state.range(0)];
+  const std::vector<uint8_t> records = MakeRecords(sample.recordSize);
+  DeviceContext& context = ReadRecords(sample, records);
+  int32_t v[10];
+  for (auto _ : state) {
+    context.glog.cursor = 0;
+    for (uint32_t i = 0; i < kRecords; ++i) {
+      _GetGeneralLogData(kMachine, v, v + 1, v + 2, v + 3, v + 4, v + 5, v + 6, v + 7, v + 8,
+                         v + 9);
+      benchmark::DoNotOptimize(v);
+    }
+  }
+  if (context.glog.cursor != kRecords) state.SkipWithError("not every record was fetched");
+  state.counters["per_fetch"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kRecords,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.SetLabel("R=" + std::to_string(sample.recordSize));
+  Registry().Clear();
+}
+
+// A whole all-records read of 1,000,000 records; the stand-in's copy of the bulk block into
+// dataBuffer is the only copy of the records.
+void BM_ReadThroughExport(benchmark::State& state) {
+  const Sample& sample = kSamples[state.range(0)];
+  const std::vector<uint8_t> records = MakeRecords(sample.recordSize);
+  DeviceContext& context = ReadRecords(sample, records);
+  LinkScript s;
+  s.Command(263, 0, 0).Reply(1, kRecords).Command(263, 1, kRecords).SendData(Le32({1}));
+  s.Reply(1, kRecords).ReceiveBulk(records).SendData(Le32({kRecords})).Reply(1, 0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.Install();
+    state.ResumeTiming();
+    if (_ReadAllGLogData(kMachine) != 1) state.SkipWithError("read failed");
+  }
+  if (context.glog.count != kRecords) state.SkipWithError("not every record was read");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kRecords * sample.recordSize);
+  state.SetLabel("R=" + std::to_string(sample.recordSize));
+  ScriptedLinkReset();
+  Registry().Clear();
+}
+
+void BM_DecodeBaseline(benchmark::State& state) {
+  const Sample& sample = kSamples[state.range(0)];
+  const std::vector<uint8_t> records = MakeRecords(sample.recordSize);
+  const GLogDecodeInput input{kMachine, sample.family, 0};
+  int32_t v[10];
+  for (auto _ : state) {
+    const uint8_t* record = records.data();
+    for (uint32_t i = 0; i < kRecords; ++i, record += sample.recordSize) {
+      const GLogFields f = sample.decode(record, input);
+      v[0] = static_cast<int32_t>(f.extraValue);
+      v[1] = static_cast<int32_t>(f.enrollNumber);
+      v[2] = static_cast<int32_t>(f.enrollMachine);
+      v[3] = static_cast<int32_t>(f.modeCode);
+      SplitDeviceTime(f.time, v + 4, v + 5, v + 6, v + 7, v + 8, v + 9);
+      v[4] += 2000;
+      benchmark::DoNotOptimize(v);
+    }
+  }
+  state.counters["per_fetch"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kRecords,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.SetLabel("R=" + std::to_string(sample.recordSize));
+}
+
+// The date split of one DeviceTime, from the first day of the range to its last.
+void BM_SplitDeviceTime(benchmark::State& state) {
+  const DeviceTime t = static_cast<DeviceTime>(state.range(0));
+  int32_t v[6];
+  for (auto _ : state) {
+    DeviceTime x = t;
+    benchmark::DoNotOptimize(x);
+    SplitDeviceTime(x, v, v + 1, v + 2, v + 3, v + 4, v + 5);
+    benchmark::DoNotOptimize(v);
+  }
+}
+
+BENCHMARK(BM_FetchThroughExport)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadThroughExport)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeBaseline)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitDeviceTime)->Arg(0)->Arg(86400 * 366)->Arg(1000000000)->Arg(0xFFFFFFFF);
+
+}  // namespace

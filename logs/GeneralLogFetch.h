@@ -1,0 +1,26 @@
+// The fetch of one general-log record: the route's decoder inside the fetch frame.
+#pragma once
+
+#include <cstdint>
+
+#include "core/DeviceContext.h"
+
+// The ten outputs of a general-log fetch, in the order of the export's parameters; a null
+// pointer is skipped.
+struct GLogOutputs {
+  int32_t* extraValue;
+  int32_t* enrollNumber;
+  int32_t* enrollMachine;
+  int32_t* modeCode;
+  int32_t* year;  // the full year
+  int32_t* month;
+  int32_t* day;
+  int32_t* hour;
+  int32_t* minute;
+  int32_t* second;
+};
+
+// Decodes the record at the general log's cursor with the decoder of the context's family and
+// version and advances the cursor. 0 with lastError 4 for another machine number than the
+// list's owner or a decoder not available; 0 with lastError 6 at the end.
+int32_t FetchGeneralLogRecord(DeviceContext& context, uint32_t machine, const GLogOutputs& out);

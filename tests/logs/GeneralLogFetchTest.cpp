@@ -1,0 +1,190 @@
+// The general-log fetch through its exports: the frame's owner and end tests, the outputs.
+#include "core/ORVEXDLL.h"
+#include "tests/logs/LogTestSupport.h"
+
+namespace {
+
+struct Outputs {
+  int32_t v[10];
+  Outputs() { std::fill(std::begin(v), std::end(v), -7); }
+  bool Untouched() const {
+    return std::all_of(std::begin(v), std::end(v), [](int32_t x) { return x == -7; });
+  }
+};
+
+using FetchExport = int32_t(ORVEX_STDCALL*)(uint32_t, int32_t*, int32_t*, int32_t*, int32_t*,
+                                            int32_t*, int32_t*, int32_t*, int32_t*, int32_t*,
+                                            int32_t*);
+
+int32_t Fetch(uint32_t machine, Outputs& o, FetchExport fetch = _GetGeneralLogData) {
+  int32_t* v = o.v;
+  return fetch(machine, v, v + 1, v + 2, v + 3, v + 4, v + 5, v + 6, v + 7, v + 8, v + 9);
+}
+
+// Puts records into the context's general-log list as a completed read leaves them.
+void Fill(DeviceContext& context, const std::vector<uint8_t>& records, uint32_t count,
+          uint32_t owner) {
+  std::copy(records.begin(), records.end(), context.dataBuffer);
+  context.glog.count = count;
+  context.glog.cursor = 0;
+  context.glog.machine = owner;
+}
+
+class GeneralLogFetch : public LogTest {};
+
+TEST_F(GeneralLogFetch, HandsOutEachRecordOnceThenEnds) {
+  DeviceContext& context = Make(0);
+  // 2001-02-03 04:05:06 is day 399 (from 0) of the count.
+  const uint32_t t = ((399 * 24 + 4) * 60 + 5) * 60 + 6;
+  Fill(context, Bytes().U32(t).U16(1234).U8(1).U8(0).U32(t + 1).U16(65535).U8(57).U8(0), 2,
+       kMachine);
+  for (const FetchExport fetch : {&_GetGeneralLogData, &_GetAllGLogData}) {
+    context.glog.cursor = 0;
+    Outputs a;
+    LinkScript().Select(kMachine).Install();
+    ASSERT_EQ(Fetch(kMachine, a, fetch), 1);
+    EXPECT_SCRIPT_DONE();
+    EXPECT_EQ(context.lastError, 0u);
+    const int32_t first[10] = {kMachine, 1234, kMachine, 1, 2001, 2, 3, 4, 5, 6};
+    EXPECT_TRUE(std::equal(std::begin(first), std::end(first), a.v));
+    LinkScript().Select(kMachine).Install();
+    ASSERT_EQ(Fetch(kMachine, a, fetch), 1);
+    EXPECT_EQ(a.v[1], 65535);
+    EXPECT_EQ(a.v[3], 63);
+    EXPECT_EQ(a.v[9], 7);
+    EXPECT_EQ(context.glog.cursor, 2u);
+    // The end: nothing selected or written.
+    Outputs end;
+    LinkScript().Install();
+    EXPECT_EQ(Fetch(kMachine, end, fetch), 0);
+    EXPECT_EQ(context.lastError, 6u);
+    EXPECT_TRUE(end.Untouched());
+    EXPECT_EQ(ScriptedLinkCallCount(), 0u);
+  }
+}
+
+TEST_F(GeneralLogFetch, AnotherMachineNumberIsRefusedBeforeTheEndTest) {
+  DeviceContext& context = Make(0);
+  Make(0, 0, 8);
+  Fill(context, Records(2, 8), 2, 8);  // read for machine 8, held by machine 7's context
+  for (const uint32_t cursor : {0u, 2u}) {
+    context.glog.cursor = cursor;
+    Outputs o;
+    LinkScript().Install();
+    EXPECT_EQ(Fetch(kMachine, o), 0);
+    EXPECT_EQ(context.lastError, 4u);
+    EXPECT_TRUE(o.Untouched());
+    EXPECT_EQ(context.glog.cursor, cursor);
+    EXPECT_EQ(ScriptedLinkCallCount(), 0u);
+  }
+}
+
+TEST_F(GeneralLogFetch, AListNeverReadIsEmpty) {
+  DeviceContext& context = Make(0);
+  Outputs o;
+  EXPECT_EQ(Fetch(kMachine, o), 0);
+  EXPECT_EQ(context.lastError, 6u);
+  EXPECT_TRUE(o.Untouched());
+}
+
+TEST_F(GeneralLogFetch, NullOutputsAreSkipped) {
+  DeviceContext& context = Make(0);
+  Fill(context, Bytes().U32(0).U16(5).U8(0).U8(0), 1, kMachine);
+  int32_t mode = -1;
+  LinkScript().Select(kMachine).Install();
+  EXPECT_EQ(_GetGeneralLogData(kMachine, nullptr, nullptr, nullptr, &mode, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr),
+            1);
+  EXPECT_EQ(mode, 23);
+  EXPECT_EQ(context.glog.cursor, 1u);
+}
+
+TEST_F(GeneralLogFetch, NoRecordIsReadPastTheBuffer) {
+  // A count larger than the buffer holds, as a list of smaller records could leave for a
+  // decoder with larger ones: the last whole record is handed out, the next one is the end.
+  DeviceContext& context = Make(2, 1042);  // 16-byte records: 1,000,000 fit
+  context.glog = {context.dataBuffer, 0xFFFFFFFFu, 999999, kMachine};
+  Outputs o;
+  LinkScript().Select(kMachine).Install();
+  EXPECT_EQ(Fetch(kMachine, o), 1);
+  EXPECT_EQ(context.glog.cursor, 1000000u);
+  Outputs end;
+  EXPECT_EQ(Fetch(kMachine, end), 0);
+  EXPECT_EQ(context.lastError, 6u);
+  EXPECT_TRUE(end.Untouched());
+  EXPECT_EQ(context.glog.cursor, 1000000u);
+  // A cursor whose byte offset wraps in 32 bits.
+  context.glog.cursor = 0x10000000;
+  EXPECT_EQ(Fetch(kMachine, end), 0);
+  EXPECT_EQ(context.lastError, 6u);
+}
+
+TEST_F(GeneralLogFetch, DecodersOfALaterSubsystemWriteNothingYet) {
+  for (const uint32_t family : {4u, 5u, 6u, 7u, 8u, 9u, 12u}) {
+    SCOPED_TRACE(family);
+    DeviceContext& context = Make(family);
+    Fill(context, Records(2, 24), 2, kMachine);
+    Outputs o;
+    LinkScript().Install();
+    EXPECT_EQ(Fetch(kMachine, o), 0);
+    EXPECT_EQ(context.lastError, 4u);
+    EXPECT_TRUE(o.Untouched());
+    EXPECT_EQ(context.glog.cursor, 0u);
+    EXPECT_EQ(ScriptedLinkCallCount(), 0u);
+    Registry().Clear();
+  }
+}
+
+TEST_F(GeneralLogFetch, BigUserIdsAreKeptFromEachFetchedRecord) {
+  for (const uint32_t family : {2u, 3u, 13u}) {
+    SCOPED_TRACE(family);
+    DeviceContext& context = Make(family, 1042);
+    Fill(context,
+         Bytes()
+             .U32(60)
+             .U32(0x11111111)
+             .U32(0x22222222)
+             .U32(0xFFFF3333)
+             .U32(60)
+             .U32(0x44444444)
+             .U32(0x55555555)
+             .U32(0x00006666),
+         2, kMachine);
+    Outputs o;
+    LinkScript().Select(kMachine).Select(kMachine).Install();
+    ASSERT_EQ(Fetch(kMachine, o), 1);
+    EXPECT_EQ(context.lastBigUserId, (UInt128{{0x11111111, 0x22222222, 0x3333, 0}}));
+    ASSERT_EQ(Fetch(kMachine, o), 1);
+    EXPECT_EQ(context.lastBigUserId, (UInt128{{0x44444444, 0x55555555, 0x6666, 0}}));
+    EXPECT_EQ(o.v[1], 0);
+    EXPECT_EQ(o.v[2], 0);
+    // A failed fetch leaves it.
+    EXPECT_EQ(Fetch(kMachine, o), 0);
+    EXPECT_EQ(context.lastBigUserId, (UInt128{{0x44444444, 0x55555555, 0x6666, 0}}));
+    Registry().Clear();
+  }
+}
+
+// A read then a fetch of every record, end to end.
+TEST_F(GeneralLogFetch, ReadThenFetchEveryRecord) {
+  DeviceContext& context = Make(11);
+  LinkScript s;
+  s.Select(kMachine).Command(263, 0, 0).Reply(1, 3).Command(263, 1, 3).SendData(Le32({1}));
+  s.Reply(1, 3);
+  s.ReceiveBulk(Bytes().U32(86400).U32(100).U8(15).U32(77).Repeat(3));
+  s.SendData(Le32({3})).Reply(1, 0);
+  s.Select(kMachine).Select(kMachine).Select(kMachine).Install();
+  ASSERT_EQ(_ReadAllGLogData(kMachine), 1);
+  for (int i = 0; i < 3; ++i) {
+    Outputs o;
+    ASSERT_EQ(Fetch(kMachine, o), 1);
+    const int32_t expected[10] = {kMachine, 100, 77, 22, 2000, 1, 2, 0, 0, 0};
+    EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), o.v));
+  }
+  EXPECT_SCRIPT_DONE();
+  Outputs o;
+  EXPECT_EQ(Fetch(kMachine, o), 0);
+  EXPECT_EQ(context.lastError, 6u);
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// The read engine with descriptions other than the general log's.
+#include "logs/LogReadEngine.h"
+#include "tests/logs/LogTestSupport.h"
+
+namespace {
+
+// A super-log-like read: the mark only after an accepted reply, the start as parameters.
+const ReadDescription kOtherListRead{
+    .list = &DeviceContext::slog,
+    .commands = {260, 261, 261, MarkTiming::AfterAccepted, StartCarrier::Parameters},
+    .recordSize = 12,
+    .transfer = Transfer::OnePart,
+    .echo = true};
+
+TEST(LogReadEngine, AReadDiscardsTheOtherListsBeforeItOverwritesThem) {
+  DeviceContext context(3);
+  context.glog = {context.dataBuffer, 100, 40, 3};
+  context.userIds = {context.dataBuffer, 9, 1, 3};
+  context.glogExtendedFormat = 1;
+  LinkScript s;
+  s.Select(3).Command(260, 0, 0).Reply(1, 10).ReceiveData(Le32({4}));
+  s.Command(261, 5, 6).Reply(1, 2).ReceiveBulk(Records(2, 12)).SendData(Le32({2})).Reply(1, 1000);
+  s.Install();
+  EXPECT_EQ(ReadRecordList(context, 3, kOtherListRead, ReadKind::NewRecords), 1);
+  EXPECT_SCRIPT_DONE();
+  EXPECT_EQ(context.slog.count, 2u);
+  EXPECT_EQ(context.glog.count, 0u);
+  EXPECT_EQ(context.glog.cursor, 0u);
+  EXPECT_EQ(context.userIds.count, 0u);
+  EXPECT_EQ(context.glogExtendedFormat, 1u) << "only the general log's reads set the format";
+}
+
+TEST(LogReadEngine, AReadThatEndsBeforeItsRecordsKeepsTheOtherLists) {
+  DeviceContext context(3);
+  context.glog = {context.dataBuffer, 100, 40, 3};
+  // Refused: with this timing no read mark follows.
+  LinkScript().Select(3).Command(260, 0, 0).Reply(0, 10).Install();
+  EXPECT_EQ(ReadRecordList(context, 3, kOtherListRead, ReadKind::NewRecords), 0);
+  EXPECT_SCRIPT_DONE();
+  EXPECT_EQ(context.lastError, 5u);
+  EXPECT_EQ(context.glog.count, 100u);
+  // The all-records read carries start 1 and the total as parameters.
+  LinkScript s;
+  s.Select(4).Command(261, 0, 0).Reply(1, 3).Command(261, 1, 3).Reply(1, 3);
+  s.ReceiveBulk(36, {}).Fails().Install();
+  EXPECT_EQ(ReadRecordList(context, 4, kOtherListRead, ReadKind::AllRecords), 0);
+  EXPECT_SCRIPT_DONE();
+  EXPECT_EQ(context.lastError, 3u);
+  EXPECT_EQ(context.slog.machine, 4u);
+  EXPECT_EQ(context.glog.count, 0u) << "its storage was written";
+}
+
+}  // namespace
