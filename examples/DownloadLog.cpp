@@ -73,6 +73,33 @@ uint32_t LastError(uint32_t machine) {
   return code;
 }
 
+// Hands out every downloaded record, decoded, as a table or as CSV; returns how many.
+int PrintRecords(const Options& options) {
+  if (options.csv) {
+    std::printf("machine,enroll_number,enroll_machine,mode,date_time,extra\n");
+  } else {
+    std::printf("%-8s %13s %14s %10s  %-19s %12s\n", "machine", "enroll number", "enroll machine",
+                "mode", "date and time", "extra");
+  }
+  int count = 0;
+  int32_t extra, enroll, enrollMachine, mode, year, month, day, hour, minute, second;
+  while (_GetGeneralLogData(options.machine, &extra, &enroll, &enrollMachine, &mode, &year, &month,
+                            &day, &hour, &minute, &second) != 0) {
+    char when[32];
+    std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour,
+                  minute, second);
+    if (options.csv) {
+      std::printf("%u,%d,%d,%d,%s,%d\n", options.machine, enroll, enrollMachine, mode, when, extra);
+    } else {
+      std::printf("%-8u %13d %14d %10d  %-19s %12d\n", options.machine, enroll, enrollMachine, mode,
+                  when, extra);
+    }
+    ++count;
+  }
+  std::fflush(stdout);
+  return count;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,8 +140,22 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "connected to %s:%u as machine %u; firmware version 0x%x\n", options.address,
                options.port, options.machine, _GetInternalFwVer(options.machine));
   _SetTranseiveCallback(ShowProgress, 0);
-
+  const int32_t read =
+      options.newOnly ? _ReadGeneralLogData(options.machine, 1) : _ReadAllGLogData(options.machine);
   _SetTranseiveCallback(nullptr, 0);
+  const uint32_t readError = LastError(options.machine);
+  if (read == 0) {
+    std::fprintf(stderr, "the general log was not read (error %u)\n", readError);
+    _Disconnect(options.machine);
+    return 1;
+  }
+  if (readError == 6) {
+    std::fprintf(stderr, "no %srecords to read\n", options.newOnly ? "new " : "");
+    _Disconnect(options.machine);
+    return 0;
+  }
+  const int printed = PrintRecords(options);
+  std::fprintf(stderr, "%d records\n", printed);
   _Disconnect(options.machine);
   return 0;
 }
