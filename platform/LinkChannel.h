@@ -27,6 +27,9 @@ class LinkChannel {
   virtual bool PeerClosed() = 0;
   // Makes every later wait of this channel, and one in progress on another thread, end at once.
   virtual void Shutdown() = 0;
+  // The size in which a sender cuts long blocks on this channel: large on a fast stream, small
+  // on a slow line so that progress is reported often.
+  virtual uint32_t ChunkSize() const { return 1u << 20; }
 };
 
 // Connects to an IPv4 address (first group in the top byte) and port; null when refused or

@@ -1,6 +1,7 @@
-// A general-log download of 1,000,000 records over loopback TCP through the link operations,
-// from the terminal simulator, next to the same bytes moved over a plain loopback socket with
-// no framing (blocking reads straight into the buffer). The benchmarks are built natively only.
+// A general-log download of 1,000,000 records over loopback TCP from the terminal simulator,
+// through the link operations and through the library, next to the same bytes moved over a plain
+// loopback socket with no framing (blocking reads straight into the buffer). The benchmarks are
+// built natively only.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -10,10 +11,12 @@
 
 #include <atomic>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "core/LittleEndian.h"
+#include "core/ORVEXDLL.h"
 #include "platform/DeviceLink.h"
 #include "standins/RAVELCOM/ScriptedLink.h"
 #include "standins/simulator/GeneratedLog.h"
@@ -68,6 +71,36 @@ void BM_LinkDownload(benchmark::State& state) {
   }
   if (buffer != GenerateLog(RecordLayout::kE, kRecords)) state.SkipWithError("wrong records");
   LinkClose();
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kRecords);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBytes);
+}
+
+// The same download through the library: connect, probe, and _ReadAllGLogData into the
+// context's record buffer.
+void BM_LibraryDownload(benchmark::State& state) {
+  ScriptedLinkDetach();
+  TerminalSimulator simulator({.family = 2, .version = 1042, .records = kRecords});
+  if (!simulator.Start()) {
+    state.SkipWithError("the simulator cannot listen");
+    return;
+  }
+  WideString text;
+  for (char c : std::string("127.0.0.1"))
+    text.push_back(static_cast<WCHAR>(c));
+  BSTR address = SysAllocString(text.c_str());
+  const int32_t connected = _ConnectTcpip(kMachine, &address, simulator.Port(), 0);
+  SysFreeString(address);
+  if (connected == 0) {
+    state.SkipWithError("no connection");
+    return;
+  }
+  for (auto _ : state) {
+    if (_ReadAllGLogData(kMachine) != 1) {
+      state.SkipWithError("the download failed");
+      break;
+    }
+  }
+  _Disconnect(kMachine);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kRecords);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBytes);
 }
@@ -137,6 +170,7 @@ void BM_PlainSocketBaseline(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LinkDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LibraryDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainSocketBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -17,6 +17,7 @@ namespace {
 
 // Waits are cut into slices so that a Shutdown from another thread is seen promptly.
 constexpr int kWaitSliceMs = 50;
+constexpr uint32_t kSerialChunkSize = 4096;
 
 int MillisecondsLeft(LinkDeadline deadline) {
   const auto left =
@@ -107,6 +108,8 @@ class FdChannel final : public LinkChannel {
     shut_.store(true);
     if (socket_) shutdown(fd_, SHUT_RDWR);
   }
+
+  uint32_t ChunkSize() const override { return socket_ ? 1u << 20 : kSerialChunkSize; }
 
  private:
   int fd_;

@@ -157,6 +157,7 @@ class SerialChannel final : public LinkChannel {
 
   bool PeerClosed() override { return shut_.load(); }
   void Shutdown() override { shut_.store(true); }
+  uint32_t ChunkSize() const override { return 4096; }
 
  private:
   HANDLE handle_;

@@ -79,9 +79,11 @@ bool ReceiveFixedFrame(LinkChannel& channel, FrameKind kind, uint8_t* payload, u
 bool SendBlock(LinkChannel& channel, FrameKind kind, const void* data, uint32_t length,
                LinkDeadline deadline, const BlockProgress& progress) {
   const auto* bytes = static_cast<const uint8_t*>(data);
+  uint32_t size = channel.ChunkSize();
+  if (size == 0 || size > kMaxChunkSize) size = kMaxChunkSize;
   uint32_t sent = 0;
   do {
-    const uint32_t chunk = length - sent < kSendChunkSize ? length - sent : kSendChunkSize;
+    const uint32_t chunk = length - sent < size ? length - sent : size;
     uint8_t header[kFrameHeaderSize];
     EncodeFrameHeader(FrameHeader{kind, chunk, length, sent}, header);
     if (!channel.SendAll(header, sizeof header, deadline)) return false;

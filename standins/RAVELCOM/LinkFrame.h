@@ -20,9 +20,8 @@ enum class FrameKind : uint8_t {
 constexpr uint32_t kFrameHeaderSize = 16;
 constexpr uint8_t kFrameMagic0 = 0x4F;
 constexpr uint8_t kFrameMagic1 = 0x56;
-// The largest chunk a receiver accepts, and the size in which senders cut their blocks.
+// The largest chunk a receiver accepts; a sender cuts its blocks in the channel's ChunkSize().
 constexpr uint32_t kMaxChunkSize = 1u << 20;
-constexpr uint32_t kSendChunkSize = 1u << 17;
 constexpr uint32_t kCommandPayloadSize = 12;
 constexpr uint32_t kReplyPayloadSize = 8;
 constexpr uint32_t kHelloPayloadSize = 8;
@@ -65,7 +64,7 @@ bool ReceiveFixedPayload(LinkChannel& channel, const FrameHeader& header, FrameK
 bool ReceiveFixedFrame(LinkChannel& channel, FrameKind kind, uint8_t* payload, uint32_t size,
                        LinkDeadline deadline);
 
-// Sends a block of `length` bytes in chunks of kSendChunkSize (one empty chunk for length 0).
+// Sends a block of `length` bytes in chunks of the channel's size (one empty chunk for length 0).
 bool SendBlock(LinkChannel& channel, FrameKind kind, const void* data, uint32_t length,
                LinkDeadline deadline, const BlockProgress& progress = {});
 // Receives a block that must be of `kind` and exactly `length` bytes long into `data`. Every

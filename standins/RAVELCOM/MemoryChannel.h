@@ -28,6 +28,7 @@ class MemoryChannel final : public LinkChannel {
   }
   bool PeerClosed() override { return position_ == size_; }
   void Shutdown() override {}
+  uint32_t ChunkSize() const override { return 1u << 17; }
 
   const std::vector<uint8_t>& Sent() const { return sent_; }
   size_t Consumed() const { return position_; }

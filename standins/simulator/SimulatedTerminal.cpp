@@ -94,14 +94,20 @@ bool SimulatedTerminal::ReadRecords(LinkChannel& channel, const Log& log, uint32
 
   const uint8_t* records = log.bytes.data() + static_cast<size_t>(first) * size;
   auto sendPart = [&](const uint8_t* data, uint32_t length) {
-    if (fault && config_.fault == SimulatorFault::kCloseMidBulk) {
+    if (fault && (config_.fault == SimulatorFault::kCloseMidBulk ||
+                  config_.fault == SimulatorFault::kStallMidBulk)) {
       uint8_t header[kFrameHeaderSize];
       const uint32_t cut = config_.faultBytes < length ? config_.faultBytes : length;
-      EncodeFrameHeader(FrameHeader{FrameKind::kBulk,
-                                    length < kSendChunkSize ? length : kSendChunkSize, length, 0},
-                        header);
+      const uint32_t chunk = length < channel.ChunkSize() ? length : channel.ChunkSize();
+      EncodeFrameHeader(FrameHeader{FrameKind::kBulk, chunk, length, 0}, header);
       channel.SendAll(header, sizeof header, DeadlineAfter(kStepTimeoutMs));
       channel.SendAll(data, cut, DeadlineAfter(kStepTimeoutMs));
+      if (config_.fault == SimulatorFault::kStallMidBulk) {
+        // Hold the connection open until the host closes it or the simulator stops.
+        uint8_t byte;
+        while (channel.ReceiveAll(&byte, 1, DeadlineAfter(kStepTimeoutMs))) {
+        }
+      }
       return false;
     }
     if (fault && config_.fault == SimulatorFault::kOversizedBulk) {

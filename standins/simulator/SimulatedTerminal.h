@@ -15,6 +15,7 @@
 enum class SimulatorFault {
   kNone,
   kCloseMidBulk,    // closes the connection after `faultBytes` bytes of the first bulk block
+  kStallMidBulk,    // stops sending after `faultBytes` bytes of it, holding the connection open
   kMalformedReply,  // answers the read command with bytes that are no frame
   kOversizedBulk,   // announces a bulk block `faultBytes` bytes longer than the host asked for
 };

@@ -213,12 +213,12 @@ void ORVEX_STDCALL OnProgress(uint32_t, uint32_t done, uint32_t total) {
 
 TEST_F(GeneralLogOverTcp, ProgressOfALongDownloadReachesItsEnd) {
   progressCalls = 0;
-  TerminalSimulator& terminal = StartTerminal({.family = 3, .version = 1042, .records = 100000});
+  TerminalSimulator& terminal = StartTerminal({.family = 3, .version = 1042, .records = 300000});
   Connect(1, terminal);
   ASSERT_EQ(_SetTranseiveCallback(OnProgress, 0), 1);
   ASSERT_EQ(_ReadAllGLogData(1), 1);
-  EXPECT_GT(progressCalls, 5u);
-  EXPECT_EQ(lastTotal, 100000u * 16);
+  EXPECT_GE(progressCalls, 4u);
+  EXPECT_EQ(lastTotal, 300000u * 16);
   EXPECT_EQ(lastDone, lastTotal);
 }
 

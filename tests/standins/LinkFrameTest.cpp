@@ -69,7 +69,7 @@ TEST(LinkFrame, HeaderRoundTripsAndMalformedHeadersAreNamed) {
 }
 
 TEST(LinkFrame, BlocksComeBackWholeInChunks) {
-  std::vector<uint8_t> payload(kSendChunkSize * 2 + 5);
+  std::vector<uint8_t> payload((1u << 17) * 2 + 5);  // the memory channel cuts at 128 KiB
   for (size_t i = 0; i < payload.size(); ++i)
     payload[i] = static_cast<uint8_t>(i * 7);
   MemoryChannel out(nullptr, 0);

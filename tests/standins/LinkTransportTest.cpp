@@ -191,15 +191,16 @@ void ORVEX_STDCALL RecordProgress(uint32_t userValue, uint32_t done, uint32_t to
 
 TEST_F(LinkTransport, TranseiveCallbackFollowsEachBulkBlockToItsEnd) {
   progressLog = {};
-  TerminalSimulator& terminal = StartTerminal({.family = 8, .version = 1, .records = 30000});
+  TerminalSimulator& terminal = StartTerminal({.family = 8, .version = 1, .records = 300000});
   ASSERT_TRUE(Open(4, terminal));
   EXPECT_EQ(LinkSetTranseiveCallback(RecordProgress, 77), 1);
   const Download d = ReadLog(GeneralLogProfile(8, 1), false);
   ASSERT_TRUE(d.ok);
-  // Two parts of 20,000 and 10,000 records of 16 bytes; no call for the small data blocks.
-  const uint32_t first = 20000 * 16;
-  const uint32_t second = 10000 * 16;
-  ASSERT_GE(progressLog.calls.size(), 4u);
+  // Two parts of 200,000 and 100,000 records of 16 bytes, in chunks of 1 MiB; no call for the
+  // small data blocks.
+  const uint32_t first = 200000 * 16;
+  const uint32_t second = 100000 * 16;
+  ASSERT_EQ(progressLog.calls.size(), 4u + 2u);
   EXPECT_EQ(progressLog.userValue, 77u);
   uint32_t previous = 0;
   uint32_t blockTotal = first;
@@ -277,6 +278,27 @@ TEST_F(LinkTransport, ATerminalGoneInTheMiddleOfABulkBlockFailsOnlyItsOwnLink) {
   // Closing and opening the number again gives a working link.
   ASSERT_TRUE(Open(2, dying));
   EXPECT_TRUE(ReadLog(GeneralLogProfile(3, 100), false).ok);
+}
+
+TEST_F(LinkTransport, ABlockThatStopsHalfWayEndsAtItsTimeOut) {
+  TerminalSimulator& terminal = StartTerminal({.family = 3,
+                                               .version = 100,
+                                               .records = 1000,
+                                               .fault = SimulatorFault::kStallMidBulk,
+                                               .faultBytes = 4000});
+  ASSERT_TRUE(Open(1, terminal));
+  const std::vector<uint8_t> start = Le(1);
+  uint32_t status = 0;
+  uint32_t n = 0;
+  ASSERT_TRUE(LinkSendCommand(263, 1, 1000, kWait) && LinkSendData(start.data(), 4) &&
+              LinkReceiveReply(&status, &n, kWait));
+  std::vector<uint8_t> records(9000);
+  const auto before = std::chrono::steady_clock::now();
+  EXPECT_EQ(LinkReceiveBulk(records.data(), 9000, 400), 0);
+  const auto took = std::chrono::steady_clock::now() - before;
+  EXPECT_GE(took, std::chrono::milliseconds(350));
+  EXPECT_LT(took, std::chrono::milliseconds(3000));
+  EXPECT_EQ(Slice(records, 0, 4000), Slice(GenerateLog(RecordLayout::kB, 1000), 0, 4000));
 }
 
 TEST_F(LinkTransport, MalformedOrOversizedFramesFailWithoutWritingPastTheBuffer) {
