@@ -44,6 +44,9 @@ std::unique_ptr<LinkChannel> OpenSerialChannel(uint32_t port, uint32_t baud);
 // The platform's device name of COM port `port` (1 and up); "" for port 0.
 std::string SerialDeviceName(uint32_t port);
 
+// Opens the serial device `name` as OpenSerialChannel does a COM port.
+std::unique_ptr<LinkChannel> OpenSerialDevice(const std::string& name, uint32_t baud);
+
 // A TCP listener on the loopback address.
 class LinkListener {
  public:

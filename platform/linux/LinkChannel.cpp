@@ -193,9 +193,14 @@ std::string SerialDeviceName(uint32_t port) {
 }
 
 std::unique_ptr<LinkChannel> OpenSerialChannel(uint32_t port, uint32_t baud) {
+  if (port == 0) return nullptr;
+  return OpenSerialDevice(SerialDeviceName(port), baud);
+}
+
+std::unique_ptr<LinkChannel> OpenSerialDevice(const std::string& name, uint32_t baud) {
   const speed_t speed = SpeedOf(baud);
-  if (port == 0 || speed == B0) return nullptr;
-  const int fd = open(SerialDeviceName(port).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (name.empty() || speed == B0) return nullptr;
+  const int fd = open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   termios mode{};
   if (tcgetattr(fd, &mode) != 0) {

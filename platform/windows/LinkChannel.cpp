@@ -236,8 +236,12 @@ std::string SerialDeviceName(uint32_t port) {
 }
 
 std::unique_ptr<LinkChannel> OpenSerialChannel(uint32_t port, uint32_t baud) {
-  if (port == 0 || baud == 0) return nullptr;
-  const std::string name = SerialDeviceName(port);
+  if (port == 0) return nullptr;
+  return OpenSerialDevice(SerialDeviceName(port), baud);
+}
+
+std::unique_ptr<LinkChannel> OpenSerialDevice(const std::string& name, uint32_t baud) {
+  if (name.empty() || baud == 0) return nullptr;
   const HANDLE handle = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                     OPEN_EXISTING, 0, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
