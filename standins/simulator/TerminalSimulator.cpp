@@ -20,14 +20,29 @@ void TerminalSimulator::AcceptLoop() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (stopping_.load()) break;
     accepted_.fetch_add(1);
+    ReapFinished();
     channels_.push_back(channel);
     connections_.emplace_back([this, channel] {
       terminal_.Serve(*channel, kIdleMs);
       channel->Shutdown();
       std::lock_guard<std::mutex> done(mutex_);
       std::erase(channels_, channel);  // the last owner closes it as the thread ends
+      finished_.push_back(std::this_thread::get_id());
     });
   }
+}
+
+// Joins the connection threads that have ended (called with mutex_ held; an ended thread has
+// released it for good).
+void TerminalSimulator::ReapFinished() {
+  for (const std::thread::id id : finished_) {
+    auto it = std::find_if(connections_.begin(), connections_.end(),
+                           [&](const std::thread& t) { return t.get_id() == id; });
+    if (it == connections_.end()) continue;
+    it->join();
+    connections_.erase(it);
+  }
+  finished_.clear();
 }
 
 void TerminalSimulator::Stop() {
@@ -45,5 +60,6 @@ void TerminalSimulator::Stop() {
   for (std::thread& thread : threads)
     thread.join();
   channels_.clear();
+  finished_.clear();
   listener_.reset();
 }

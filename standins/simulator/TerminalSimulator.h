@@ -35,6 +35,7 @@ class TerminalSimulator {
 
  private:
   void AcceptLoop();
+  void ReapFinished();
 
   SimulatedTerminal terminal_;
   std::unique_ptr<LinkListener> listener_;
@@ -45,4 +46,5 @@ class TerminalSimulator {
   std::mutex mutex_;
   std::vector<std::shared_ptr<LinkChannel>> channels_;
   std::vector<std::thread> connections_;
+  std::vector<std::thread::id> finished_;
 };
