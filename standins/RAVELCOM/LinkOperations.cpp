@@ -69,6 +69,12 @@ bool IsPort(uint32_t port) {
   return port != 0 && port <= 0xFFFF;
 }
 
+// 0.0.0.0 names no terminal (an empty address text parses to it); some systems would connect
+// it to the local machine instead.
+bool IsAddress(uint32_t address) {
+  return address != 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -94,7 +100,7 @@ int32_t ORVEX_STDCALL LinkOpenPortZero(int32_t a, int32_t b, int32_t c, int32_t 
 int32_t ORVEX_STDCALL LinkOpenTcp(uint32_t address, uint32_t port, uint32_t value, uint32_t d,
                                   uint32_t e) {
   if (Scripted()) return Plain(kOpOpenTcp, {address, port, value, d, e});
-  if (!IsPort(port)) return AttachSelected(nullptr);
+  if (!IsPort(port) || !IsAddress(address)) return AttachSelected(nullptr);
   return AttachSelected(
       ConnectTcpChannel(address, static_cast<uint16_t>(port), DeadlineAfter(kConnectTimeoutMs)));
 }
@@ -111,7 +117,7 @@ uint32_t ORVEX_STDCALL LinkOpenP2p(uint32_t address, uint32_t a, uint32_t b, uin
     return static_cast<uint32_t>(answer.result);
   }
   if (out != nullptr) *out = 0;
-  if (!IsPort(a)) return 0;
+  if (!IsPort(a) || !IsAddress(address)) return 0;
   std::unique_ptr<LinkChannel> channel =
       ConnectTcpChannel(address, static_cast<uint16_t>(a), DeadlineAfter(kConnectTimeoutMs));
   if (!channel) return 0;

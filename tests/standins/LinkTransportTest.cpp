@@ -334,6 +334,8 @@ TEST_F(LinkTransport, OpensThatCannotConnectLeaveTheNumberWithoutALink) {
   EXPECT_EQ(LinkOpenTcp(kLoopbackAddress, UnusedLoopbackPort(), 0, 1, 0), 0);
   EXPECT_EQ(LinkOpenTcp(kLoopbackAddress, 0, 0, 1, 0), 0);
   EXPECT_EQ(LinkOpenTcp(kLoopbackAddress, 70000, 0, 1, 0), 0);
+  TerminalSimulator& terminal = StartTerminal({.family = 3});
+  EXPECT_EQ(LinkOpenTcp(0, terminal.Port(), 0, 1, 0), 0) << "0.0.0.0 is no terminal";
   EXPECT_EQ(LinkOpenPortZero(-1, 1, 0, 1, 0, 0), 0);
   EXPECT_EQ(LinkOpenSerial(0, 9600), 0);
   EXPECT_EQ(LinkOpenSerial(250, 9600), 0);  // no such port on a test machine
