@@ -45,10 +45,14 @@ void FrameCollector::Record(uint32_t userValue, const uint8_t* payload, size_t m
   std::function<void()> action;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    frames_.push_back(std::move(frame));
     action = action_;
   }
+  // The action runs before the frame counts as received, so a waiter sees what it did.
   if (action) action();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    frames_.push_back(std::move(frame));
+  }
   changed_.notify_all();
 }
 

@@ -29,7 +29,7 @@ class FrameCollector {
   std::vector<ReceivedFrame> frames();
   size_t size();
 
-  // Runs inside the callback, on the listener thread, after the frame is recorded.
+  // Runs inside the callback, on the listener thread, before the frame is recorded.
   void SetAction(std::function<void()> action);
 
   // Records a payload of at most maxBytes, ending at the first 0.

@@ -73,8 +73,13 @@ TEST_F(UdpCapture, DropsDatagramsThatAreNotWholeFrames) {
   Bytes wrongSum = MakeFrame({0x10, 0x20});
   wrongSum.back() ^= 0x01;
   Bytes sumOverHostBytes = MakeFrame({0x10, 0x20});
-  sumOverHostBytes[2] ^= 0x01;                  // the two host bytes count in the sum
-  Bytes tooLong = MakeFrame(Bytes(507, 0x33));  // 513 bytes, its sum correct
+  sumOverHostBytes[2] ^= 0x01;  // the two host bytes count in the sum
+  // Longer than 512 bytes, though the first 512 are a whole frame: a receive that cut the
+  // datagram short would take them for one.
+  Bytes tooLong = MakeFrame(Bytes(506, 0x33));
+  tooLong.push_back(0x55);
+  Bytes farTooLong = MakeFrame(Bytes(506, 0x44));
+  farTooLong.resize(1400, 0x66);
   const struct {
     const char* name;
     Bytes datagram;
@@ -87,7 +92,7 @@ TEST_F(UdpCapture, DropsDatagramsThatAreNotWholeFrames) {
       {"wrong sum", wrongSum},
       {"host byte changed", sumOverHostBytes},
       {"513 bytes", tooLong},
-      {"1400 bytes", MakeFrame(Bytes(1394, 0x44))},
+      {"1400 bytes", farTooLong},
   };
   ASSERT_EQ(Start(), 1);
   size_t expected = 0;
@@ -209,11 +214,18 @@ TEST_F(UdpCapture, StopWithoutCaptureAndCallsWhileBusyChangeNothing) {
 }
 
 TEST_F(UdpCapture, StopFromInsideTheCallbackEndsTheListenerAfterItReturns) {
-  FrameCollector::Instance().SetAction([] { _StopEventCapture(); });
+  std::chrono::steady_clock::duration stopTook{};
+  FrameCollector::Instance().SetAction([&] {
+    const auto before = std::chrono::steady_clock::now();
+    _StopEventCapture();
+    stopTook = std::chrono::steady_clock::now() - before;
+  });
   ASSERT_EQ(Start(), 1);
   ASSERT_TRUE(sender_.SendTo(port_, MakeFrame({0x0B})));
   ASSERT_TRUE(FrameCollector::Instance().WaitFor(1));
   EXPECT_EQ(eventCaptureState.captureRunning.load(), 0u);
+  // It returned at once instead of waiting for the listener, which is its own thread.
+  EXPECT_LT(stopTook, std::chrono::milliseconds(kListenerEndWaitMs / 2));
   FrameCollector::Instance().SetAction(nullptr);
 
   // The listener ends by itself once the callback has returned; until then a start is refused.
