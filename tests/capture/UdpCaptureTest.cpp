@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <future>
+#include <memory>
 #include <thread>
 
 #include "capture/EventCapture.h"
@@ -240,6 +243,44 @@ TEST_F(UdpCapture, StopFromInsideTheCallbackEndsTheListenerAfterItReturns) {
   ASSERT_TRUE(sender_.SendTo(port_, MakeFrame({0x0C})));
   ASSERT_TRUE(FrameCollector::Instance().WaitFor(2));
   EXPECT_EQ(FrameCollector::Instance().frames()[1].payload, Bytes{0x0C});
+}
+
+TEST_F(UdpCapture, ListenerStillInTheCallbackAfterTheStopIsLeftToFinish) {
+  // Shared with the callback, which may outlive this test if it fails early.
+  struct Gate {
+    std::promise<void> entered;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> first{true};
+  };
+  auto gate = std::make_shared<Gate>();
+  std::future<void> entered = gate->entered.get_future();
+  FrameCollector::Instance().SetAction([gate] {
+    if (!gate->first.exchange(false)) return;
+    gate->entered.set_value();
+    gate->released.wait_for(std::chrono::seconds(10));
+  });
+  ASSERT_EQ(Start(), 1);
+  ASSERT_TRUE(sender_.SendTo(port_, MakeFrame({0x0F})));
+  ASSERT_EQ(entered.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+
+  _StopEventCapture();  // gives up waiting after its bound; the listener is not terminated
+  EXPECT_EQ(eventCaptureState.captureRunning.load(), 0u);
+  EXPECT_EQ(captureBusy, 0u);
+  EXPECT_NE(eventCaptureState.captureThread, nullptr);
+  EXPECT_EQ(Start(), 0) << "the last listener still holds its socket";
+
+  gate->release.set_value();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  int32_t started = 0;
+  while (started == 0 && std::chrono::steady_clock::now() < deadline) {
+    started = Start();
+    if (started == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(started, 1) << "the listener closed its socket and ended after the callback";
+  ASSERT_TRUE(sender_.SendTo(port_, MakeFrame({0x10})));
+  ASSERT_TRUE(FrameCollector::Instance().WaitFor(2));
+  EXPECT_EQ(FrameCollector::Instance().frames()[1].payload, Bytes{0x10});
 }
 
 }  // namespace
