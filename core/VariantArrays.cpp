@@ -19,7 +19,10 @@ SAFEARRAY* HeldArray(const VARIANT* v) {
 bool PrepareVariantArray(VARIANT* v, uint32_t byteCount) {
   if (v == nullptr) return false;
   const uint32_t elements = byteCount / 4;
-  if (v->vt == kArrayOfI4 && v->parray != nullptr && SafeArrayGetDim(v->parray) == 1) {
+  // Only a one-dimensional array of 4-byte elements is kept: one whose elements have another
+  // size, whatever its VARIANT type says, could not take byteCount bytes in byteCount / 4 of them.
+  if (v->vt == kArrayOfI4 && v->parray != nullptr && SafeArrayGetDim(v->parray) == 1 &&
+      SafeArrayGetElemsize(v->parray) == 4) {
     LONG lower = 0;
     LONG upper = 0;
     if (FAILED(SafeArrayGetLBound(v->parray, 1, &lower)) ||
