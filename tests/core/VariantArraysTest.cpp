@@ -92,6 +92,25 @@ TEST(VariantArrayCopies, ArrayWithElementsOfAnotherSizeIsReplaced) {
   }
 }
 
+// A host array descriptor of the right shape without its data (as SafeArrayAllocDescriptor
+// leaves one) is neither written nor read.
+TEST(VariantArrayCopies, AnArrayWithoutDataIsRefused) {
+  std::vector<uint8_t> bytes(16, 1);
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_ARRAY | VT_I4;
+  v.parray = SafeArrayCreateVector(VT_I4, 0, 4);
+  void* data = nullptr;
+  SafeArrayAccessData(v.parray, &data);
+  SafeArrayUnaccessData(v.parray);
+  v.parray->pvData = nullptr;
+  EXPECT_FALSE(CopyToVariantArray(bytes.data(), 16, &v));
+  EXPECT_FALSE(CopyFromVariantArray(&v, bytes.data(), 16));
+  EXPECT_EQ(v.parray->cLocks, 0u) << "the array is left unlocked";
+  v.parray->pvData = data;  // given back for the clean-up
+  VariantClear(&v);
+}
+
 TEST(VariantArrayCopies, BytesRoundTripInOrder) {
   std::vector<uint8_t> bytes(1416);
   for (size_t i = 0; i < bytes.size(); ++i)
