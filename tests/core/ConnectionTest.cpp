@@ -283,6 +283,15 @@ TEST_F(Connections, P2pConnectFailures) {
   again.Install();
   EXPECT_EQ(_ConnectP2p(&id, &address, 1, 2, nullptr), 0u);
   EXPECT_SCRIPT_DONE();
+
+  // A null text pointer opens nothing, and the out value is still written (0).
+  LinkScript().Install();
+  for (const bool nullId : {true, false}) {
+    out = 99;
+    EXPECT_EQ(_ConnectP2p(nullId ? nullptr : &id, nullId ? &address : nullptr, 1, 2, &out), 0u);
+    EXPECT_EQ(out, 0u);
+  }
+  EXPECT_EQ(ScriptedLinkCallCount(), 0u);
 }
 
 TEST_F(Connections, DeviceIdParsesAsHexadecimal) {
