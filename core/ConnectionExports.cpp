@@ -46,6 +46,8 @@ ORVEX_EXPORT int32_t ORVEX_STDCALL _ConnectTcpip(uint32_t machine, BSTR* address
 ORVEX_EXPORT uint32_t ORVEX_STDCALL _ConnectP2p(BSTR* id, BSTR* address, uint32_t a, uint32_t b,
                                                 uint32_t* out) {
   return Guarded<uint32_t>(0, [&]() -> uint32_t {
+    // The out value is written on every way out, so the host never reads an unwritten one.
+    if (out != nullptr) *out = 0;
     if (id == nullptr || address == nullptr) return 0;
     const uint64_t deviceId = ParseDeviceId(*id);
     const uint32_t ip = ParseAddressText(*address);
