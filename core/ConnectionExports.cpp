@@ -1,4 +1,5 @@
 // Connecting and disconnecting terminals.
+#include "capture/CaptureBusyFlag.h"
 #include "capture/EventCapture.h"
 #include "core/Application.h"
 #include "core/Connection.h"
@@ -7,30 +8,6 @@
 #include "core/FamilyProbe.h"
 #include "core/ORVEXDLL.h"
 #include "platform/DeviceLink.h"
-
-namespace {
-
-// Holds captureBusy for one peer-to-peer preparation; released on every way out.
-class BusyFlag {
- public:
-  BusyFlag() {
-    CriticalSectionLock lock(*captureLock);
-    if (captureBusy != 0) return;
-    captureBusy = 1;
-    held_ = true;
-  }
-  ~BusyFlag() {
-    if (!held_) return;
-    CriticalSectionLock lock(*captureLock);
-    captureBusy = 0;
-  }
-  bool held() const { return held_; }
-
- private:
-  bool held_ = false;
-};
-
-}  // namespace
 
 ORVEX_EXPORT int32_t ORVEX_STDCALL _ConnectSerial(uint32_t machine, uint32_t port, uint32_t baud) {
   return Guarded<int32_t>(0, [&]() -> int32_t {
@@ -69,6 +46,8 @@ ORVEX_EXPORT int32_t ORVEX_STDCALL _ConnectTcpip(uint32_t machine, BSTR* address
 ORVEX_EXPORT uint32_t ORVEX_STDCALL _ConnectP2p(BSTR* id, BSTR* address, uint32_t a, uint32_t b,
                                                 uint32_t* out) {
   return Guarded<uint32_t>(0, [&]() -> uint32_t {
+    // The out value is written on every way out, so the host never reads an unwritten one.
+    if (out != nullptr) *out = 0;
     if (id == nullptr || address == nullptr) return 0;
     const uint64_t deviceId = ParseDeviceId(*id);
     const uint32_t ip = ParseAddressText(*address);
@@ -99,7 +78,7 @@ ORVEX_EXPORT int32_t ORVEX_STDCALL _PrepareP2p(BSTR* id, BSTR* address, uint32_t
                                                uint32_t v3, uint32_t v4, uint32_t v5, uint32_t v6,
                                                uint32_t v7, uint32_t v8) {
   return Guarded<int32_t>(0, [&]() -> int32_t {
-    BusyFlag busy;
+    CaptureBusyHold busy;
     if (!busy.held()) return 0;
     if (id == nullptr || address == nullptr) return 0;
     const uint64_t deviceId = ParseDeviceId(*id);

@@ -7,9 +7,33 @@ namespace {
 constexpr int32_t kMonthLength[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr int32_t kDaysInFourYears = 4 * 365 + 1;
 
-bool IsLeap(int32_t yy) {
+constexpr bool IsLeap(int32_t yy) {
   return yy % 4 == 0;
 }
+
+// For each day of a year (0-based) its month, and for each month the days of the year before it.
+struct MonthTable {
+  uint8_t monthOfDay[366];
+  int16_t daysBefore[13];
+};
+
+constexpr MonthTable MakeMonthTable(bool leap) {
+  MonthTable table{};
+  int32_t before = 0;
+  for (int32_t m = 1; m <= 12; ++m) {
+    table.daysBefore[m] = static_cast<int16_t>(before);
+    const int32_t length = kMonthLength[m] + (leap && m == 2 ? 1 : 0);
+    for (int32_t d = 0; d < length; ++d)
+      table.monthOfDay[before + d] = static_cast<uint8_t>(m);
+    before += length;
+  }
+  // Day 366 of a common year does not occur; it would belong to December.
+  if (!leap) table.monthOfDay[365] = 12;
+  return table;
+}
+
+constexpr MonthTable kCommonYear = MakeMonthTable(false);
+constexpr MonthTable kLeapYear = MakeMonthTable(true);
 
 }  // namespace
 
@@ -40,11 +64,11 @@ void DateFromDays(int32_t days, int32_t* yy, int32_t* month, int32_t* day) {
     n = rest + 1;
   }
   int32_t m = 1;
-  while (m < 12) {
-    const int32_t length = kMonthLength[m] + (m == 2 && IsLeap(year) ? 1 : 0);
-    if (n <= length) break;
-    n -= length;
-    ++m;
+  if (n > 0) {
+    // The month of a day of the year from a table, and the days before it.
+    const MonthTable& table = IsLeap(year) ? kLeapYear : kCommonYear;
+    m = table.monthOfDay[n - 1];
+    n -= table.daysBefore[m];
   }
   if (yy != nullptr) *yy = year;
   if (month != nullptr) *month = m;

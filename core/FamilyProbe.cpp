@@ -60,7 +60,12 @@ int32_t ProbeDeviceType(DeviceContext& context) {
   uint32_t status = 0;
   if (context.SendCommand(kProbeCommand, 1, 0) == 0) return 0;
   const int32_t received = LinkReceiveReply(&status, &word, kStandardTimeoutMs);
-  if (received == 0) context.lastError = kErrorReceive;
+  if (received == 0) {
+    // A reply that did not come decodes as 0, which matches no family, whatever the link left
+    // in the word.
+    context.lastError = kErrorReceive;
+    word = 0;
+  }
   ApplyIdentificationWord(context, word);
   WriteTypeDebugText(context);
   return received;

@@ -65,3 +65,14 @@ ORVEX_API int32_t ORVEX_STDCALL _GetAllGLogData(uint32_t machine, int32_t* extra
 // Tagged-text fields, names and the general XML operation.
 
 // Event capture.
+// The host's event callback: its value and the frame's payload, followed by a 0 byte. It runs on
+// the listener thread; the payload lies in the listener's buffer, which the next frame
+// overwrites.
+typedef void(ORVEX_STDCALL* EventCaptureCallback)(uint32_t userValue, const uint8_t* payload);
+// Starts capture in mode 0 (UDP: a the sender's IPv4 address in host byte order or 0 for any,
+// b the port) or mode 1 (serial: a the COM port, b the baud rate or 0 for 115200). 1 when the
+// listener runs.
+ORVEX_API int32_t ORVEX_STDCALL _StartEventCapture(uint32_t mode, uint32_t a, uint32_t b,
+                                                   EventCaptureCallback callback,
+                                                   uint32_t userValue);
+ORVEX_API void ORVEX_STDCALL _StopEventCapture(void);

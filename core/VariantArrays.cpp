@@ -19,7 +19,10 @@ SAFEARRAY* HeldArray(const VARIANT* v) {
 bool PrepareVariantArray(VARIANT* v, uint32_t byteCount) {
   if (v == nullptr) return false;
   const uint32_t elements = byteCount / 4;
-  if (v->vt == kArrayOfI4 && v->parray != nullptr && SafeArrayGetDim(v->parray) == 1) {
+  // Only a one-dimensional array of 4-byte elements is kept: one whose elements have another
+  // size, whatever its VARIANT type says, could not take byteCount bytes in byteCount / 4 of them.
+  if (v->vt == kArrayOfI4 && v->parray != nullptr && SafeArrayGetDim(v->parray) == 1 &&
+      SafeArrayGetElemsize(v->parray) == 4) {
     LONG lower = 0;
     LONG upper = 0;
     if (FAILED(SafeArrayGetLBound(v->parray, 1, &lower)) ||
@@ -42,9 +45,11 @@ bool CopyToVariantArray(const void* source, uint32_t byteCount, VARIANT* v) {
   if (!PrepareVariantArray(v, byteCount)) return false;
   void* data = nullptr;
   if (FAILED(SafeArrayAccessData(v->parray, &data))) return false;
-  if (byteCount != 0) std::memcpy(data, source, byteCount / 4 * 4);
+  // A descriptor without its data (the host's own array) takes nothing.
+  const bool written = data != nullptr || byteCount < 4;
+  if (data != nullptr && byteCount != 0) std::memcpy(data, source, byteCount / 4 * 4);
   SafeArrayUnaccessData(v->parray);
-  return true;
+  return written;
 }
 
 bool CopyFromVariantArray(const VARIANT* v, void* destination, uint32_t byteCount) {
@@ -62,7 +67,8 @@ bool CopyFromVariantArray(const VARIANT* v, void* destination, uint32_t byteCoun
   if (elements < 0 || elements * 4 < int64_t{byteCount}) return false;
   void* data = nullptr;
   if (FAILED(SafeArrayAccessData(array, &data))) return false;
-  if (byteCount != 0) std::memcpy(destination, data, byteCount);
+  const bool read = data != nullptr || byteCount == 0;
+  if (data != nullptr && byteCount != 0) std::memcpy(destination, data, byteCount);
   SafeArrayUnaccessData(array);
-  return true;
+  return read;
 }

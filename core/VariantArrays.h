@@ -7,8 +7,9 @@
 #include "platform/OleAutomation.h"
 
 // Makes `v` hold a one-dimensional VT_I4 array of byteCount / 4 elements: an array of that shape
-// is kept (resized, keeping its lower bound, when its length differs); anything else is cleared
-// and replaced by a new array with lower bound 0. False when an array call fails.
+// (one dimension, 4-byte elements) is kept (resized, keeping its lower bound, when its length
+// differs); anything else is cleared and replaced by a new array with lower bound 0. False when
+// an array call fails.
 bool PrepareVariantArray(VARIANT* v, uint32_t byteCount);
 
 // PrepareVariantArray, then the bytes copied to the start of the array. False on failure.

@@ -66,7 +66,8 @@ bool ListRead::ReceiveRecords(uint32_t n) {
     context.lastError = kErrorReceive;
     return false;
   }
-  DiscardOtherLists();
+  // With p = q = 0 nothing is written to dataBuffer, so the other lists keep their records.
+  if (uint64_t{p} + q > 0) DiscardOtherLists();
   if (p > 0 && !exchange_.Move(Block::ReceiveBulk(list_.records, p * size))) return false;
   if (q > 0 && !exchange_.Move(Block::ReceiveBulk(list_.records + size_t{p} * size, q * size))) {
     return false;

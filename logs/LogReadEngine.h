@@ -6,8 +6,8 @@
 //
 // Every count from the terminal is checked against dataBuffer before anything is received: a
 // read whose records would not fit receives none of them and ends with result 0 and lastError 3,
-// count and cursor unchanged. Just before the records are received the other two lists are
-// emptied, since their records are about to be overwritten.
+// count and cursor unchanged. Just before the first bulk receive of the records the other two
+// lists are emptied, since their records are about to be overwritten.
 #pragma once
 
 #include <cstdint>

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         *context, 1, {v, v + 1, v + 2, v + 3, v + 4, v + 5, v + 6, v + 7, v + 8, v + 9});
     if (r == 1) {
       // The record handed out ended inside the buffer.
-      if (uint64_t{before + 1u} * recordSize > kDataBufferSize) std::abort();
+      if ((uint64_t{before} + 1) * recordSize > kDataBufferSize) std::abort();
       if (v[5] < 1 || v[5] > 12 || v[6] < 1 || v[6] > 31 || v[7] > 23) std::abort();
     } else {
       for (int32_t x : v) {

@@ -104,6 +104,23 @@ TEST_F(Connections, TcpConnectKeepsTheContextWhenTheProbeFails) {
       });
 }
 
+// A reply that did not come decodes as 0, whatever the link left in the word: a partial or
+// stale word must not set a family.
+TEST_F(Connections, AProbeReplyThatFailsSetsNoFamilyFromWhatTheLinkWrote) {
+  LinkScript s;
+  s.Select(6).Close().OpenTcp(kLoopback, 5005, 0).Probe(0x00112960).Fails(true);
+  s.Install();
+  Bstr address("127.0.0.1");
+  EXPECT_EQ(_ConnectTcpip(6, &address, 5005, 0), 1);
+  EXPECT_SCRIPT_DONE();
+  DeviceContext* context = Registry().FindDeviceContext(6);
+  ASSERT_NE(context, nullptr);
+  EXPECT_EQ(context->family, 0u);
+  EXPECT_EQ(context->version, 0u);
+  EXPECT_EQ(LastError(6), 3u);
+  EXPECT_EQ(DebugMessages(), std::vector<std::string>{"ORVEX: type = 0, version = 0"});
+}
+
 TEST_F(Connections, TcpConnectThatDoesNotOpenRegistersNothing) {
   LinkScript s;
   s.Select(6).Close().OpenTcp(kLoopback, 5005, 0, 0);
@@ -266,6 +283,15 @@ TEST_F(Connections, P2pConnectFailures) {
   again.Install();
   EXPECT_EQ(_ConnectP2p(&id, &address, 1, 2, nullptr), 0u);
   EXPECT_SCRIPT_DONE();
+
+  // A null text pointer opens nothing, and the out value is still written (0).
+  LinkScript().Install();
+  for (const bool nullId : {true, false}) {
+    out = 99;
+    EXPECT_EQ(_ConnectP2p(nullId ? nullptr : &id, nullId ? &address : nullptr, 1, 2, &out), 0u);
+    EXPECT_EQ(out, 0u);
+  }
+  EXPECT_EQ(ScriptedLinkCallCount(), 0u);
 }
 
 TEST_F(Connections, DeviceIdParsesAsHexadecimal) {

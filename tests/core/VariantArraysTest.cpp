@@ -68,6 +68,49 @@ TEST(PrepareVariantArray, StringAndNullArrayAreReplaced) {
   VariantClear(&v);
 }
 
+// A VARIANT typed VT_ARRAY | VT_I4 whose array holds elements of another size (a host's mislabelled
+// byte or short array) cannot take byteCount bytes in byteCount / 4 elements: it is replaced by a
+// new VT_I4 array rather than kept or resized, and the copy stays inside the new array.
+TEST(VariantArrayCopies, ArrayWithElementsOfAnotherSizeIsReplaced) {
+  std::vector<uint8_t> bytes(1416, 0x5A);
+  for (const VARTYPE element : {VT_UI1, VT_I2}) {
+    for (const ULONG length : {354u, 10u}) {  // the element count that is kept, and one resized
+      SCOPED_TRACE(testing::Message() << element << " " << length);
+      VARIANT v;
+      VariantInit(&v);
+      v.vt = VT_ARRAY | VT_I4;
+      v.parray = SafeArrayCreateVector(element, 0, length);
+      ASSERT_TRUE(CopyToVariantArray(bytes.data(), 1416, &v));
+      EXPECT_EQ(v.vt, VT_ARRAY | VT_I4);
+      EXPECT_EQ(SafeArrayGetElemsize(v.parray), 4u);
+      EXPECT_EQ(Shape(v.parray).upper - Shape(v.parray).lower + 1, 354);
+      std::vector<uint8_t> back(1416);
+      ASSERT_TRUE(CopyFromVariantArray(&v, back.data(), 1416));
+      EXPECT_EQ(back, bytes);
+      VariantClear(&v);
+    }
+  }
+}
+
+// A host array descriptor of the right shape without its data (as SafeArrayAllocDescriptor
+// leaves one) is neither written nor read.
+TEST(VariantArrayCopies, AnArrayWithoutDataIsRefused) {
+  std::vector<uint8_t> bytes(16, 1);
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_ARRAY | VT_I4;
+  v.parray = SafeArrayCreateVector(VT_I4, 0, 4);
+  void* data = nullptr;
+  SafeArrayAccessData(v.parray, &data);
+  SafeArrayUnaccessData(v.parray);
+  v.parray->pvData = nullptr;
+  EXPECT_FALSE(CopyToVariantArray(bytes.data(), 16, &v));
+  EXPECT_FALSE(CopyFromVariantArray(&v, bytes.data(), 16));
+  EXPECT_EQ(v.parray->cLocks, 0u) << "the array is left unlocked";
+  v.parray->pvData = data;  // given back for the clean-up
+  VariantClear(&v);
+}
+
 TEST(VariantArrayCopies, BytesRoundTripInOrder) {
   std::vector<uint8_t> bytes(1416);
   for (size_t i = 0; i < bytes.size(); ++i)

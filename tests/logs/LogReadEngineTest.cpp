@@ -50,4 +50,30 @@ TEST(LogReadEngine, AReadThatEndsBeforeItsRecordsKeepsTheOtherLists) {
   EXPECT_EQ(context.glog.count, 0u) << "its storage was written";
 }
 
+// A two-part transfer discards the other lists only when a part is received: with p = q = 0
+// nothing is written to dataBuffer and their records are still there.
+TEST(LogReadEngine, ATwoPartTransferOfNoRecordsKeepsTheOtherLists) {
+  ReadDescription twoPart = kOtherListRead;
+  twoPart.transfer = Transfer::TwoPart;
+  struct Case {
+    uint32_t p, q;
+    uint32_t glogCount;  // afterwards
+  };
+  for (const Case c : {Case{0, 0, 100}, Case{0, 2, 0}, Case{2, 0, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.p << " " << c.q);
+    DeviceContext context(3);
+    context.glog = {context.dataBuffer, 100, 40, 3};
+    LinkScript s;
+    s.Select(3).Command(261, 0, 0).Reply(1, 4).Command(261, 1, 4).Reply(1, 4);
+    s.ReceiveData(Le32({c.p, c.q}));
+    if (c.p + c.q > 0) s.ReceiveBulk(Records(c.p + c.q, 12));
+    s.SendData(Le32({4})).Reply(1, 0).Install();
+    EXPECT_EQ(ReadRecordList(context, 3, twoPart, ReadKind::AllRecords), 1);
+    EXPECT_SCRIPT_DONE();
+    EXPECT_EQ(context.slog.count, 4u);
+    EXPECT_EQ(context.glog.count, c.glogCount);
+    EXPECT_EQ(context.glog.cursor, c.glogCount == 0 ? 0u : 40u);
+  }
+}
+
 }  // namespace

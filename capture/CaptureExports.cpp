@@ -1,0 +1,23 @@
+// Starting and stopping event capture.
+#include "capture/CaptureBusyFlag.h"
+#include "capture/EventCapture.h"
+#include "core/ExportGuard.h"
+#include "core/ORVEXDLL.h"
+
+ORVEX_EXPORT int32_t ORVEX_STDCALL _StartEventCapture(uint32_t mode, uint32_t a, uint32_t b,
+                                                      EventCaptureCallback callback,
+                                                      uint32_t userValue) {
+  return Guarded<int32_t>(0, [&]() -> int32_t {
+    CaptureBusyHold busy;
+    if (!busy.held()) return 0;
+    return BeginEventCapture(mode, a, b, callback, userValue);
+  });
+}
+
+ORVEX_EXPORT void ORVEX_STDCALL _StopEventCapture(void) {
+  Guarded([] {
+    CaptureBusyHold busy;
+    if (!busy.held()) return;
+    EndEventCapture();
+  });
+}

@@ -1,0 +1,134 @@
+#include "platform/SerialPort.h"
+
+#include <windows.h>
+
+#include <map>
+#include <mutex>
+
+namespace {
+
+std::mutex& DeviceMapLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::map<uint32_t, std::string>& DeviceMap() {
+  static std::map<uint32_t, std::string> devices;
+  return devices;
+}
+
+HANDLE Handle(intptr_t handle) {
+  return reinterpret_cast<HANDLE>(handle);
+}
+
+}  // namespace
+
+std::string SerialPortDevice(uint32_t port) {
+  {
+    std::lock_guard<std::mutex> lock(DeviceMapLock());
+    const auto found = DeviceMap().find(port);
+    if (found != DeviceMap().end()) return found->second;
+  }
+  // The device namespace form: the plain "COMn" name does not open ports above COM9.
+  return "\\\\.\\COM" + std::to_string(port);
+}
+
+void SetSerialPortDevice(uint32_t port, const std::string& path) {
+  std::lock_guard<std::mutex> lock(DeviceMapLock());
+  if (path.empty()) {
+    DeviceMap().erase(port);
+  } else {
+    DeviceMap()[port] = path;
+  }
+}
+
+bool SerialPort::Open(uint32_t port) {
+  Close();
+  const std::string device = SerialPortDevice(port);
+  const int units = MultiByteToWideChar(CP_ACP, 0, device.c_str(), -1, nullptr, 0);
+  if (units <= 0) return false;
+  std::wstring name(static_cast<size_t>(units), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, device.c_str(), -1, name.data(), units);
+  HANDLE h = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                         nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  handle_ = reinterpret_cast<intptr_t>(h);
+  return true;
+}
+
+void SerialPort::Close() {
+  if (handle_ == -1) return;
+  CloseHandle(Handle(handle_));
+  handle_ = -1;
+}
+
+void SerialPort::Purge() {
+  if (handle_ == -1) return;
+  SetCommMask(Handle(handle_), EV_TXEMPTY);
+  PurgeComm(Handle(handle_), PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR);
+}
+
+void SerialPort::SetRts(bool on) {
+  if (handle_ != -1) EscapeCommFunction(Handle(handle_), on ? SETRTS : CLRRTS);
+}
+
+void SerialPort::SetDtr(bool on) {
+  if (handle_ != -1) EscapeCommFunction(Handle(handle_), on ? SETDTR : CLRDTR);
+}
+
+bool SerialPort::Configure(uint32_t baud) {
+  if (handle_ == -1) return false;
+  DCB dcb{};
+  dcb.DCBlength = sizeof dcb;
+  GetCommState(Handle(handle_), &dcb);
+  dcb.BaudRate = baud;
+  dcb.fBinary = 1;
+  dcb.fParity = 0;
+  dcb.fOutxCtsFlow = 0;
+  dcb.fOutxDsrFlow = 0;
+  dcb.fDtrControl = DTR_CONTROL_DISABLE;
+  dcb.fDsrSensitivity = 0;
+  dcb.fTXContinueOnXoff = 0;
+  dcb.fOutX = 0;
+  dcb.fInX = 0;
+  dcb.fErrorChar = 0;
+  dcb.fNull = 0;
+  dcb.fRtsControl = RTS_CONTROL_ENABLE;
+  dcb.fAbortOnError = 1;
+  dcb.XonLim = 0;
+  dcb.XoffLim = 0;
+  dcb.ByteSize = 8;
+  dcb.Parity = NOPARITY;
+  dcb.StopBits = ONESTOPBIT;
+  dcb.XonChar = 0;
+  dcb.XoffChar = 1;
+  dcb.ErrorChar = 0;
+  return SetCommState(Handle(handle_), &dcb) != 0;
+}
+
+void SerialPort::SetReadTimeout(uint32_t timeoutMs) {
+  readTimeoutMs_ = timeoutMs;
+  if (handle_ == -1) return;
+  // A read returns at once with the bytes that are there, or when the first byte comes, or after
+  // timeoutMs without any.
+  COMMTIMEOUTS timeouts{};
+  timeouts.ReadIntervalTimeout = MAXDWORD;
+  timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
+  timeouts.ReadTotalTimeoutConstant = timeoutMs;
+  timeouts.WriteTotalTimeoutMultiplier = 2;
+  timeouts.WriteTotalTimeoutConstant = 10;
+  SetCommTimeouts(Handle(handle_), &timeouts);
+}
+
+int32_t SerialPort::Read(uint8_t* buffer, uint32_t size) {
+  if (handle_ == -1 || buffer == nullptr) return -1;
+  if (size == 0) return 0;
+  DWORD n = 0;
+  if (ReadFile(Handle(handle_), buffer, size, &n, nullptr)) return static_cast<int32_t>(n);
+  // With abort-on-error set, a line error fails every later read until it is cleared.
+  DWORD errors = 0;
+  COMSTAT status{};
+  ClearCommError(Handle(handle_), &errors, &status);
+  Sleep(readTimeoutMs_);
+  return -1;
+}

@@ -1,0 +1,55 @@
+#include "platform/UdpSocket.h"
+
+#include <winsock2.h>
+
+#include "platform/SocketStartup.h"
+
+namespace {
+// A larger receive queue rides out a burst while the host's callback runs.
+constexpr int kReceiveQueueBytes = 4 << 20;
+}  // namespace
+
+bool UdpSocket::Open(uint16_t port) {
+  Close();
+  EnsureSocketsStarted();
+  const SOCKET s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+  if (s == INVALID_SOCKET) return false;
+  const BOOL on = TRUE;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_ANY);
+  address.sin_port = htons(port);
+  if (setsockopt(s, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on), sizeof on) != 0 ||
+      bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    closesocket(s);
+    return false;
+  }
+  setsockopt(s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&kReceiveQueueBytes),
+             sizeof kReceiveQueueBytes);
+  handle_ = static_cast<intptr_t>(s);
+  return true;
+}
+
+void UdpSocket::Close() {
+  if (handle_ == -1) return;
+  closesocket(static_cast<SOCKET>(handle_));
+  handle_ = -1;
+}
+
+int32_t UdpSocket::Receive(uint8_t* buffer, size_t capacity, uint32_t timeoutMs, uint32_t* sender) {
+  if (handle_ == -1 || buffer == nullptr) return -1;
+  const SOCKET s = static_cast<SOCKET>(handle_);
+  fd_set readable;
+  FD_ZERO(&readable);
+  FD_SET(s, &readable);
+  timeval timeout{static_cast<long>(timeoutMs / 1000), static_cast<long>(timeoutMs % 1000) * 1000};
+  if (select(0, &readable, nullptr, nullptr, &timeout) <= 0) return -1;
+  sockaddr_in from{};
+  int fromLength = sizeof from;
+  // A datagram longer than the buffer fails with WSAEMSGSIZE and is discarded.
+  const int n = recvfrom(s, reinterpret_cast<char*>(buffer), static_cast<int>(capacity), 0,
+                         reinterpret_cast<sockaddr*>(&from), &fromLength);
+  if (n == SOCKET_ERROR || n < 0) return -1;
+  if (sender != nullptr) *sender = from.sin_family == AF_INET ? from.sin_addr.s_addr : 0;
+  return n;
+}

@@ -1,0 +1,71 @@
+#include <windows.h>
+
+#include <winsock2.h>
+#include <mutex>
+
+#include "tests/capture/LoopbackSocket.h"
+
+namespace {
+// The tests start Windows Sockets themselves: some of them load the library instead of linking
+// it.
+void StartSockets() {
+  static std::once_flag started;
+  std::call_once(started, [] {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+  });
+}
+}  // namespace
+
+LoopbackSocket::LoopbackSocket(uint32_t address, uint16_t port, bool exclusive) {
+  StartSockets();
+  const SOCKET s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+  if (s == INVALID_SOCKET) return;
+  if (exclusive) {
+    const BOOL on = TRUE;
+    setsockopt(s, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&on), sizeof on);
+  }
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_addr.s_addr = htonl(address);
+  local.sin_port = htons(port);
+  if (bind(s, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+    closesocket(s);
+    return;
+  }
+  handle_ = static_cast<intptr_t>(s);
+}
+
+LoopbackSocket::~LoopbackSocket() {
+  if (handle_ != -1) closesocket(static_cast<SOCKET>(handle_));
+}
+
+uint16_t LoopbackSocket::port() const {
+  sockaddr_in local{};
+  int length = sizeof local;
+  if (handle_ == -1 ||
+      getsockname(static_cast<SOCKET>(handle_), reinterpret_cast<sockaddr*>(&local), &length) != 0)
+    return 0;
+  return ntohs(local.sin_port);
+}
+
+bool LoopbackSocket::SendTo(uint16_t port, const std::vector<uint8_t>& bytes) const {
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  to.sin_port = htons(port);
+  const int n =
+      sendto(static_cast<SOCKET>(handle_), reinterpret_cast<const char*>(bytes.data()),
+             static_cast<int>(bytes.size()), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+  return n == static_cast<int>(bytes.size());
+}
+
+uint16_t FreeUdpPort() {
+  LoopbackSocket probe(INADDR_ANY);
+  return probe.port();
+}
+
+bool ReportsSecondLoopbackSender() {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll == nullptr || GetProcAddress(ntdll, "wine_get_version") == nullptr;
+}

@@ -1,0 +1,131 @@
+// Serial capture against a pseudo-terminal: whole 518-byte frames reach the callback, broken
+// ones are dropped, and a stopped capture gives its port back.
+#include <gtest/gtest.h>
+#include <termios.h>
+
+#include <chrono>
+#include <thread>
+
+#include "capture/EventCapture.h"
+#include "core/Application.h"
+#include "core/ORVEXDLL.h"
+#include "tests/capture/FrameCollector.h"
+#include "tests/capture/PseudoTerminal.h"
+#include "tests/support/LinkScript.h"
+
+namespace {
+
+constexpr uint32_t kPort = 7;
+constexpr uint32_t kUserValue = 0xC0FFEE;
+
+using Bytes = std::vector<uint8_t>;
+
+// 512 payload bytes, none of them 0, different for each seed.
+Bytes Payload(uint8_t seed) {
+  Bytes payload(512);
+  for (size_t i = 0; i < payload.size(); ++i)
+    payload[i] = static_cast<uint8_t>(1 + (i + seed) % 255);
+  return payload;
+}
+
+class SerialCapture : public testing::Test {
+ protected:
+  void SetUp() override {
+    FrameCollector::Instance().Reset();
+    ASSERT_TRUE(line_.ok());
+  }
+  void TearDown() override {
+    _StopEventCapture();
+    FrameCollector::Instance().Reset();
+    EXPECT_EQ(eventCaptureState.captureThread, nullptr);
+  }
+  int32_t Start(uint32_t baud = 0) {
+    return _StartEventCapture(1, kPort, baud, &CollectSerialPayload, kUserValue);
+  }
+
+  PseudoTerminal line_{kPort};
+};
+
+TEST_F(SerialCapture, DeliversAWholeFrameAndConfiguresTheLine) {
+  ASSERT_EQ(Start(0), 1);
+  termios settings{};
+  ASSERT_TRUE(line_.Settings(&settings));
+  EXPECT_EQ(cfgetispeed(&settings), static_cast<speed_t>(B115200));
+  EXPECT_EQ(settings.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  EXPECT_EQ(settings.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
+  EXPECT_EQ(settings.c_iflag & (IXON | IXOFF), 0u);
+  EXPECT_EQ(settings.c_lflag & (ICANON | ECHO), 0u);
+
+  ASSERT_TRUE(line_.Write(MakeFrame(Payload(1), 0x33, 0x44)));
+  ASSERT_TRUE(FrameCollector::Instance().WaitFor(1));
+  const ReceivedFrame frame = FrameCollector::Instance().frames()[0];
+  EXPECT_EQ(frame.userValue, kUserValue);
+  EXPECT_EQ(frame.payload, Payload(1)) << "512 bytes, then the 0 written over the sum";
+}
+
+TEST_F(SerialCapture, DropsABrokenFrameAndDeliversTheNextWholeOne) {
+  Bytes wrongSum = MakeFrame(Payload(2));
+  wrongSum[516] ^= 0x01;
+  Bytes wrongSync = MakeFrame(Payload(3));
+  wrongSync[1] = 0x5B;
+  const Bytes whole = MakeFrame(Payload(4));
+  const Bytes split(whole.begin(), whole.begin() + 200);
+  const Bytes rest(whole.begin() + 200, whole.end());
+  const struct {
+    const char* name;
+    Bytes first;
+    uint32_t pauseMs;  // before `then`
+    Bytes then;
+    Bytes delivered;  // the payload of the one frame that must come
+  } cases[] = {
+      {"wrong sum", wrongSum, 0, MakeFrame(Payload(5)), Payload(5)},
+      {"wrong sync byte", wrongSync, 0, MakeFrame(Payload(6)), Payload(6)},
+      {"300 ms pause inside", split, 450, MakeFrame(Payload(7)), Payload(7)},
+      {"short pause inside", split, 60, rest, Payload(4)},
+  };
+  ASSERT_EQ(Start(9600), 1);
+  size_t expected = 0;
+  for (const auto& c : cases) {
+    ASSERT_TRUE(line_.Write(c.first)) << c.name;
+    // The pause is the input itself: the line is silent for that long.
+    if (c.pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(c.pauseMs));
+    ASSERT_TRUE(line_.Write(c.then)) << c.name;
+    ++expected;
+    ASSERT_TRUE(FrameCollector::Instance().WaitFor(expected)) << c.name;
+    const std::vector<ReceivedFrame> frames = FrameCollector::Instance().frames();
+    ASSERT_EQ(frames.size(), expected) << c.name;
+    EXPECT_EQ(frames.back().payload, c.delivered) << c.name;
+  }
+}
+
+TEST_F(SerialCapture, StopReleasesThePortEveryTime) {
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_EQ(Start(), 1) << "round " << round;
+    EXPECT_FALSE(line_.TerminalSideFree());
+    _StopEventCapture();
+    EXPECT_EQ(eventCaptureState.captureThread, nullptr) << "listener did not end by itself";
+    EXPECT_TRUE(line_.TerminalSideFree()) << "round " << round;
+  }
+  ASSERT_EQ(Start(), 1);
+  ASSERT_TRUE(line_.Write(MakeFrame(Payload(8))));
+  ASSERT_TRUE(FrameCollector::Instance().WaitFor(1));
+}
+
+TEST_F(SerialCapture, PortThatCannotBeOpenedOrConfiguredFailsTheStart) {
+  EXPECT_EQ(_StartEventCapture(1, kPort + 1, 0, &CollectSerialPayload, 0), 0);  // no such device
+  EXPECT_EQ(eventCaptureState.captureThread, nullptr);
+  EXPECT_EQ(Start(12345), 0);  // a rate the line does not offer
+  EXPECT_EQ(eventCaptureState.captureRunning.load(), 0u);
+  EXPECT_EQ(eventCaptureState.captureThread, nullptr);
+  EXPECT_TRUE(line_.TerminalSideFree()) << "a failed configuration must close the port";
+  ASSERT_EQ(Start(), 1);
+}
+
+TEST_F(SerialCapture, SerialConnectRefusesThePortTheListenerHolds) {
+  ASSERT_EQ(Start(), 1);
+  LinkScript().Install();
+  EXPECT_EQ(_ConnectSerial(40, kPort, 115200), 0);
+  EXPECT_SCRIPT_DONE();
+}
+
+}  // namespace
