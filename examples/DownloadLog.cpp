@@ -155,7 +155,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   const int printed = PrintRecords(options);
+  const uint32_t fetchError = LastError(options.machine);
   std::fprintf(stderr, "%d records\n", printed);
+  if (fetchError != 6) {
+    std::fprintf(stderr, "the records after these were not handed out (error %u)\n", fetchError);
+    _Disconnect(options.machine);
+    return 1;
+  }
   _Disconnect(options.machine);
   return 0;
 }
