@@ -14,14 +14,15 @@
 
 namespace {
 
-// One append on the document's working text; the text as it then stands replaces *document.
+// One append of a value of at most `valueSize` characters on the document's working text; the
+// text as it then stands replaces *document.
 template <typename Append>
-int32_t AppendField(BSTR* document, const WCHAR* tag, Append&& append) {
+int32_t AppendField(BSTR* document, const WCHAR* tag, uint64_t valueSize, Append&& append) {
   if (document == nullptr || tag == nullptr) return 0;
   std::string ansiTag;
   if (!ToThreadAnsi(tag, ansiTag)) return 0;
   XmlWorkingText work;
-  if (!work.Load(*document, XmlWorkingText::Use::Appending)) return 0;
+  if (!work.LoadForAppend(*document, XmlFieldSize(ansiTag.size(), valueSize))) return 0;
   const bool whole = append(work.Buffer(), ansiTag.c_str());
   BSTR replaced = work.ToBstr();
   if (replaced == nullptr) return 0;
@@ -36,7 +37,7 @@ FieldRead ReadField(const BSTR* document, const WCHAR* tag, Extract&& extract) {
   std::string ansiTag;
   if (!ToThreadAnsi(tag, ansiTag)) return FieldRead::NotRead;
   XmlWorkingText work;
-  if (!work.Load(*document, XmlWorkingText::Use::Reading)) return FieldRead::NotRead;
+  if (!work.Load(*document)) return FieldRead::NotRead;
   return extract(work, ansiTag.c_str());
 }
 
@@ -47,13 +48,13 @@ FieldRead Found(bool found) {
 }  // namespace
 
 int32_t AddIntField(BSTR* document, const WCHAR* tag, int32_t value) {
-  return AppendField(document, tag, [&](XMLTextBuffer& buffer, const char* ansiTag) {
+  return AppendField(document, tag, 11, [&](XMLTextBuffer& buffer, const char* ansiTag) {
     return XML_AppendInt(buffer, ansiTag, value);
   });
 }
 
 int32_t AddBooleanField(BSTR* document, const WCHAR* tag, int32_t value) {
-  return AppendField(document, tag, [&](XMLTextBuffer& buffer, const char* ansiTag) {
+  return AppendField(document, tag, 1, [&](XMLTextBuffer& buffer, const char* ansiTag) {
     return XML_AppendBoolean(buffer, ansiTag, value);
   });
 }
@@ -61,14 +62,17 @@ int32_t AddBooleanField(BSTR* document, const WCHAR* tag, int32_t value) {
 int32_t AddStringField(BSTR* document, const WCHAR* tag, const WCHAR* text) {
   std::string ansiText;
   if (!ToThreadAnsi(text, ansiText)) return 0;
-  return AppendField(document, tag, [&](XMLTextBuffer& buffer, const char* ansiTag) {
+  // Every character may become a four-character escape.
+  const uint64_t valueSize = 4 * static_cast<uint64_t>(ansiText.size());
+  return AppendField(document, tag, valueSize, [&](XMLTextBuffer& buffer, const char* ansiTag) {
     return XML_AppendString(buffer, ansiTag, ansiText.c_str());
   });
 }
 
 int32_t XML_AddBinary(BSTR* document, const WCHAR* tag, const uint8_t* data, int32_t count) {
   if (data == nullptr && count > 0) return 0;
-  return AppendField(document, tag, [&](XMLTextBuffer& buffer, const char* ansiTag) {
+  const uint64_t valueSize = count > 0 ? 2 * static_cast<uint64_t>(count) : 0;
+  return AppendField(document, tag, valueSize, [&](XMLTextBuffer& buffer, const char* ansiTag) {
     return XML_AppendBinary(buffer, ansiTag, data, count);
   });
 }

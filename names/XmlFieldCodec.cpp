@@ -11,12 +11,17 @@ namespace {
 class FieldWriter {
  public:
   explicit FieldWriter(XMLTextBuffer& document)
-      : text_(document.text), length_(strlen(document.text)), capacity_(document.capacity) {}
+      : text_(document.text),
+        length_(strlen(document.text)),
+        capacity_(document.capacity),
+        storage_(document.storage) {}
 
-  // The capacity test of a piece of `size` characters, formed in 64 bits.
+  // The capacity test of a piece of `size` characters, formed in 64 bits; a piece that the
+  // storage could not hold with the terminator is refused as well.
   bool Fits(uint64_t size) const {
-    return capacity_ >= 0 &&
-           static_cast<uint64_t>(length_) + size <= static_cast<uint64_t>(capacity_);
+    const uint64_t end = static_cast<uint64_t>(length_) + size;
+    return capacity_ >= 0 && end <= static_cast<uint64_t>(capacity_) &&
+           (storage_ == 0 || end < storage_);
   }
 
   void Put(char c) { text_[length_++] = c; }
@@ -57,6 +62,7 @@ class FieldWriter {
   char* text_;
   size_t length_;
   int32_t capacity_;
+  size_t storage_;
 };
 
 bool AppendPlainValue(XMLTextBuffer& document, const char* tag, const char* value, size_t size) {
@@ -94,19 +100,152 @@ int HexDigit(char c) {
   return -1;
 }
 
+// The first occurrence of `pattern` in `text` at or after `from`, or npos. The text is tested
+// sixteen positions at a time for the pattern's first and last characters (a test that the
+// compiler turns into vector instructions where the target has them), and only the positions
+// that pass both are compared in full: the tags of a document share most of their characters,
+// so a test of one character, or a skip table, would stop almost everywhere.
+class PatternSearch {
+ public:
+  explicit PatternSearch(std::string_view pattern) : pattern_(pattern) {}
+
+  size_t Find(std::string_view text, size_t from) const {
+    const size_t m = pattern_.size();
+    if (m < 2) return text.find(pattern_, from);
+    if (from > text.size() || text.size() - from < m) return std::string_view::npos;
+    const char* const data = text.data();
+    const auto first = static_cast<unsigned char>(pattern_[0]);
+    const auto last = static_cast<unsigned char>(pattern_[m - 1]);
+    size_t at = from;
+    // Whole blocks: the sixteen bytes at `at` and the sixteen at `at + m - 1` lie in the text.
+    typedef unsigned char Block __attribute__((vector_size(16)));
+    const Block firsts = Block{} + first;
+    const Block lasts = Block{} + last;
+    for (; at + m - 1 + 16 <= text.size(); at += 16) {
+      Block head;
+      Block tail;
+      memcpy(&head, data + at, 16);
+      memcpy(&tail, data + at + m - 1, 16);
+      const auto hits = (head == firsts) & (tail == lasts);
+      uint64_t halves[2];
+      memcpy(halves, &hits, 16);
+      if ((halves[0] | halves[1]) == 0) continue;
+      for (size_t k = 0; k < 16; ++k) {
+        if (hits[k] != 0 && memcmp(data + at + k + 1, pattern_.data() + 1, m - 2) == 0) {
+          return at + k;
+        }
+      }
+    }
+    for (; at + m <= text.size(); ++at) {
+      if (static_cast<unsigned char>(data[at]) == first &&
+          static_cast<unsigned char>(data[at + m - 1]) == last &&
+          memcmp(data + at + 1, pattern_.data() + 1, m - 2) == 0) {
+        return at;
+      }
+    }
+    return std::string_view::npos;
+  }
+
+ private:
+  std::string_view pattern_;
+};
+
+// The search for one tag name: the argument without its leading spaces is the pattern, and the
+// name that a tag must have is the pattern without its trailing spaces.
+class TagSearch {
+ public:
+  explicit TagSearch(const char* tag) : pattern_(Trimmed(tag)), search_(pattern_) {
+    nameLength_ = pattern_.size();
+    while (nameLength_ > 0 && pattern_[nameLength_ - 1] == ' ')
+      --nameLength_;
+  }
+
+  // An empty or all-space tag is never found.
+  bool Searchable() const { return nameLength_ != 0; }
+  size_t Next(std::string_view text, size_t from) const { return search_.Find(text, from); }
+
+  // Whether the occurrence at `at`, whose first ">" is at `close`, is the tag: the name between
+  // them, without trailing spaces, is the tag's name.
+  bool NameMatches(std::string_view text, size_t at, size_t close) const {
+    size_t nameEnd = close;
+    while (nameEnd > at && text[nameEnd - 1] == ' ')
+      --nameEnd;
+    return nameEnd - at == nameLength_ &&
+           memcmp(text.data() + at, pattern_.data(), nameLength_) == 0;
+  }
+
+ private:
+  static std::string_view Trimmed(const char* tag) {
+    while (*tag == ' ')
+      ++tag;
+    return tag;
+  }
+
+  std::string_view pattern_;
+  PatternSearch search_;
+  size_t nameLength_;
+};
+
+// Whether the occurrence at `at` stands after "<" (opening) or "</" (closing) inside the text.
+bool HasLead(std::string_view text, size_t at, bool isOpening) {
+  if (isOpening) return at >= 1 && text[at - 1] == '<';
+  return at >= 2 && text[at - 2] == '<' && text[at - 1] == '/';
+}
+
+// One tag's search over the occurrences of its pattern, which it is shown in order.
+struct TagHunt {
+  bool isOpening;
+  size_t from = 0;                        // occurrences before this are passed over
+  size_t start = std::string_view::npos;  // the tag's "<" once found
+  size_t end = 0;                         // just after its ">"
+
+  bool Found() const { return start != std::string_view::npos; }
+
+  // False when the tag can no longer be found: no ">" follows the occurrence.
+  bool Consider(const TagSearch& search, std::string_view text, size_t at, size_t& close) {
+    if (Found() || at < from) return true;
+    if (!HasLead(text, at, isOpening)) {
+      from = at + 1;
+      return true;
+    }
+    if (close == std::string_view::npos || close < at) close = text.find('>', at);
+    if (close == std::string_view::npos) return false;
+    if (search.NameMatches(text, at, close)) {
+      start = at - (isOpening ? 1 : 2);
+      end = close + 1;
+    } else {
+      from = close + 1;
+    }
+    return true;
+  }
+};
+
 struct ValueText {
   const char* begin;
   size_t length;
 };
 
-// The value between the first opening tag and the first closing tag.
+// The value between the first opening tag and the first closing tag. Both are looked for in one
+// pass over the occurrences of the tag's name, each by the rules of XML_FindTag.
 bool FindValue(const XMLTextBuffer& document, const char* tag, ValueText& value) {
-  const char* open = XML_FindTag(document, tag, true, false);
-  if (open == nullptr) return false;
-  const char* close = XML_FindTag(document, tag, false, true);
-  if (close == nullptr) return false;
-  value.begin = open;
-  value.length = close > open ? static_cast<size_t>(close - open) : 0;
+  if (document.text == nullptr || tag == nullptr) return false;
+  const TagSearch search(tag);
+  if (!search.Searchable()) return false;
+  const std::string_view text(document.text);
+  TagHunt open{true};
+  TagHunt close{false};
+  while (!open.Found() || !close.Found()) {
+    const size_t from =
+        std::min(open.Found() ? text.size() : open.from, close.Found() ? text.size() : close.from);
+    const size_t at = search.Next(text, from);
+    if (at == std::string_view::npos) return false;
+    size_t gt = std::string_view::npos;
+    if (!open.Consider(search, text, at, gt) || !close.Consider(search, text, at, gt)) {
+      return false;
+    }
+  }
+  value.begin = document.text + open.end;
+  value.length = close.start > open.end ? close.start - open.end : 0;
   return true;
 }
 
@@ -179,36 +318,17 @@ bool XML_AppendBinary(XMLTextBuffer& document, const char* tag, const uint8_t* d
 const char* XML_FindTag(const XMLTextBuffer& document, const char* tag, bool isOpening,
                         bool wantStart) {
   if (document.text == nullptr || tag == nullptr) return nullptr;
-  while (*tag == ' ')
-    ++tag;
-  // The pattern keeps the argument's trailing spaces; the name compared is without them.
-  const std::string_view pattern(tag);
-  size_t nameLength = pattern.size();
-  while (nameLength > 0 && tag[nameLength - 1] == ' ')
-    --nameLength;
-  if (nameLength == 0) return nullptr;
-
+  const TagSearch search(tag);
+  if (!search.Searchable()) return nullptr;
   const std::string_view text(document.text);
-  const size_t lead = isOpening ? 1 : 2;  // "<" or "</" before the name
-  size_t from = 0;
-  while (true) {
-    const size_t at = text.find(pattern, from);
+  TagHunt hunt{isOpening};
+  while (!hunt.Found()) {
+    const size_t at = search.Next(text, hunt.from);
     if (at == std::string_view::npos) return nullptr;
-    if (at < lead || text[at - lead] != '<' || (!isOpening && text[at - 1] != '/')) {
-      from = at + 1;
-      continue;
-    }
-    const size_t close = text.find('>', at);
-    if (close == std::string_view::npos) return nullptr;
-    size_t nameEnd = close;
-    while (nameEnd > at && text[nameEnd - 1] == ' ')
-      --nameEnd;
-    if (nameEnd - at == nameLength &&
-        text.compare(at, nameLength, pattern.substr(0, nameLength)) == 0) {
-      return document.text + (wantStart ? at - lead : close + 1);
-    }
-    from = close + 1;
+    size_t gt = std::string_view::npos;
+    if (!hunt.Consider(search, text, at, gt)) return nullptr;
   }
+  return document.text + (wantStart ? hunt.start : hunt.end);
 }
 
 int32_t XML_IntFromValue(const char* value, size_t length) {

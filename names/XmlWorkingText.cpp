@@ -7,20 +7,23 @@
 
 #include "platform/CodePages.h"
 
-bool XmlWorkingText::Load(BSTR document, Use use) {
-  if (!WideToAnsi(CodePage::Thread, document, WideLength(document), converted_)) return false;
-  loadedLength_ = converted_.size();
-  if (use == Use::Reading) {
-    buffer_.text = converted_.data();
-    return true;
-  }
-  // Not zero-filled: the codec reads only up to the terminator and writes only what fits.
-  const size_t room = std::max(loadedLength_, static_cast<size_t>(kXmlDocumentCapacity)) + 1;
-  storage_ = std::make_unique_for_overwrite<char[]>(room);
-  memcpy(storage_.get(), converted_.data(), loadedLength_);
-  storage_[loadedLength_] = 0;
-  buffer_.text = storage_.get();
-  converted_ = std::string();
+bool XmlWorkingText::Load(BSTR document) {
+  if (!WideToAnsi(CodePage::Thread, document, WideLength(document), text_)) return false;
+  loadedLength_ = text_.size();
+  buffer_.text = text_.data();
+  return true;
+}
+
+bool XmlWorkingText::LoadForAppend(BSTR document, uint64_t fieldSize) {
+  if (!Load(document)) return false;
+  // Room for what the append can write, never past the capacity: the pieces of the field that
+  // fit, each followed by the terminator. Zero-filled, so the text stays terminated where it is.
+  const uint64_t capacity = static_cast<uint64_t>(kXmlDocumentCapacity);
+  const uint64_t end =
+      loadedLength_ >= capacity ? loadedLength_ : std::min(capacity, loadedLength_ + fieldSize);
+  text_.resize(static_cast<size_t>(end));
+  buffer_.text = text_.data();
+  buffer_.storage = text_.size() + 1;
   return true;
 }
 
@@ -34,6 +37,11 @@ BSTR XmlWorkingText::ToBstr() const {
   BSTR result = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
   if (result == nullptr) throw std::bad_alloc();
   return result;
+}
+
+uint64_t XmlFieldSize(size_t tagLength, uint64_t valueSize) {
+  // "<" tag ">" value "</" tag ">" CR LF
+  return 2 * static_cast<uint64_t>(tagLength) + 7 + valueSize;
 }
 
 bool ToThreadAnsi(const WCHAR* text, std::string& ansi) {

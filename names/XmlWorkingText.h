@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
+#include <cstdint>
 #include <string>
 
 #include "names/XmlTextBuffer.h"
@@ -11,12 +11,12 @@
 
 class XmlWorkingText {
  public:
-  enum class Use { Reading, Appending };
-
-  // Converts the document up to its first 0 unit (a null BSTR is the empty document). For an
-  // append the storage holds kXmlDocumentCapacity characters and the terminator, or the whole
-  // text when it is longer. False when the conversion fails.
-  bool Load(BSTR document, Use use);
+  // Converts the document up to its first 0 unit (a null BSTR is the empty document), for
+  // reading. False when the conversion fails.
+  bool Load(BSTR document);
+  // As Load, for an append of one field of at most `fieldSize` characters: the storage holds the
+  // text and as much of that field as the capacity lets it reach.
+  bool LoadForAppend(BSTR document, uint64_t fieldSize);
 
   XMLTextBuffer& Buffer() { return buffer_; }
   // The text's length as loaded, in characters.
@@ -27,11 +27,14 @@ class XmlWorkingText {
   BSTR ToBstr() const;
 
  private:
-  std::string converted_;
-  std::unique_ptr<char[]> storage_;
+  std::string text_;
   XMLTextBuffer buffer_{nullptr, kXmlDocumentCapacity};
   size_t loadedLength_ = 0;
 };
+
+// The largest field that an append writes: both tags with CR LF and a value of at most
+// `valueSize` characters.
+uint64_t XmlFieldSize(size_t tagLength, uint64_t valueSize);
 
 // A tag or value text converted with the thread's code page; false when the conversion fails.
 bool ToThreadAnsi(const WCHAR* text, std::string& ansi);

@@ -150,10 +150,11 @@ TEST(XmlFindTag, MatchesTagsByTheTrimmingRules) {
       {"<AB>1</AB><A>2</A>", "A", false, true, 14},
       {"<A>1</A><A>2</A>", "A", true, false, 3},
       {"<a>1</a>", "A", true, false, -1},
-      {"A>1</A>", "A", true, false, -1},  // no "<" inside the text
-      {"/A>", "A", false, true, -1},      // no "</" inside the text
-      {"<A", "A", true, false, -1},       // no ">" after the name
-      {"<A</A>", "A", false, true, 2},    // the opening candidate's name runs to the ">"
+      {"A>1</A>", "A", true, false, -1},   // no "<" inside the text
+      {"/A>", "A", false, true, -1},       // no "</" inside the text
+      {"<A>1x/A>", "A", false, true, -1},  // "/" without "<"
+      {"<A", "A", true, false, -1},        // no ">" after the name
+      {"<A</A>", "A", false, true, 2},     // the opening candidate's name runs to the ">"
       {"<A</A>", "A", true, false, -1},
       {"", "A", true, false, -1},
       {"<>1</>", "", true, false, -1},
@@ -164,6 +165,29 @@ TEST(XmlFindTag, MatchesTagsByTheTrimmingRules) {
     const char* at = XML_FindTag(document.buffer(), c.tag, c.isOpening, c.wantStart);
     const int offset = at == nullptr ? -1 : static_cast<int>(document.offset(at));
     EXPECT_EQ(offset, c.offset) << c.text << " / '" << c.tag << "' " << c.isOpening << c.wantStart;
+  }
+}
+
+// The search steps through long texts a block at a time: a tag is found wherever it stands
+// relative to the blocks, past a longer name that begins with it.
+TEST(XmlFindTag, FindsTheTagAtEveryPositionOfALongText) {
+  for (const std::string tag : {"A", "AB", "Name", "F21844", "A_tag_of_twenty_chars"}) {
+    for (size_t pad = 0; pad < 80; ++pad) {
+      // From 40 on, a longer name and a bare name come first.
+      const std::string decoy = pad < 40 ? "" : "<" + tag + "s>0</" + tag + "s>" + tag + ">";
+      const std::string before = std::string(pad % 40, 'x') + decoy;
+      const std::string text = before + Field(tag, "7") + std::string(pad % 7, 'y');
+      Document document(text);
+      const char* start = XML_FindTag(document.buffer(), tag.c_str(), true, true);
+      ASSERT_NE(start, nullptr) << tag << " " << pad;
+      EXPECT_EQ(document.offset(start), before.size()) << tag << " " << pad;
+      const char* close = XML_FindTag(document.buffer(), tag.c_str(), false, true);
+      ASSERT_NE(close, nullptr) << tag << " " << pad;
+      EXPECT_EQ(document.offset(close), before.size() + tag.size() + 3) << tag << " " << pad;
+      int32_t value = 0;
+      EXPECT_TRUE(XML_ExtractInt(document.buffer(), tag.c_str(), &value));
+      EXPECT_EQ(value, 7) << tag << " " << pad;
+    }
   }
 }
 
@@ -182,7 +206,8 @@ TEST(XmlExtract, ReadsIntsAndBooleans) {
       {"<A>2147483648</A>", INT32_MAX},
       {"<A>-2147483648</A>", INT32_MIN},
       {"<A>-99999999999999999999999</A>", INT32_MIN},
-      {"<A>0000000000000000000123</A>", 0},  // only the first 19 characters count
+      {"<A>9999999999999999999</A>", INT32_MAX},  // 19 digits: more than 64 bits hold
+      {"<A>0000000000000000000123</A>", 0},       // only the first 19 characters count
       {"<A>000000000000000012345</A>", 123},
       {"</A><A>12</A>", 0},  // the closing tag comes first: the empty value
       {"<AB>1</AB><A>2</A>", 2},
