@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "names/XmlFieldCodec.h"
@@ -32,6 +33,39 @@ struct Document {
   XMLTextBuffer buffer;
 };
 
+// The finder's rules written out plainly on the standard library's search: the reference that
+// the codec's own search must agree with.
+const char* ReferenceFind(const char* text, const char* tag, bool isOpening, bool wantStart) {
+  while (*tag == ' ')
+    ++tag;
+  const std::string_view pattern(tag);
+  size_t nameLength = pattern.size();
+  while (nameLength > 0 && tag[nameLength - 1] == ' ')
+    --nameLength;
+  const std::string_view s(text);
+  if (nameLength == 0 || s.empty()) return nullptr;
+  for (size_t from = 0;;) {
+    const size_t at = s.find(pattern, from);
+    if (at == std::string_view::npos) return nullptr;
+    const bool lead =
+        isOpening ? at >= 1 && s[at - 1] == '<' : at >= 2 && s[at - 2] == '<' && s[at - 1] == '/';
+    if (!lead) {
+      from = at + 1;
+      continue;
+    }
+    const size_t close = s.find('>', at);
+    if (close == std::string_view::npos) return nullptr;
+    size_t nameEnd = close;
+    while (nameEnd > at && s[nameEnd - 1] == ' ')
+      --nameEnd;
+    if (nameEnd - at == nameLength &&
+        s.compare(at, nameLength, pattern.substr(0, nameLength)) == 0) {
+      return text + (wantStart ? at - (isOpening ? 1 : 2) : close + 1);
+    }
+    from = close + 1;
+  }
+}
+
 bool PlainTag(const std::string& tag) {
   if (tag.empty()) return false;
   for (char c : tag) {
@@ -46,10 +80,18 @@ void Read(const std::string& text, const std::string& tag, int32_t maxBytes) {
   const XMLTextBuffer& buffer = document.buffer;
   for (int flags = 0; flags < 4; ++flags) {
     const char* at = XML_FindTag(buffer, tag.c_str(), flags & 1, flags & 2);
-    Check(at == nullptr || (at >= buffer.text && at <= buffer.text + text.size()));
+    Check(at == ReferenceFind(buffer.text, tag.c_str(), flags & 1, flags & 2));
   }
-  int32_t value;
-  XML_ExtractInt(buffer, tag.c_str(), &value);
+  // The extractors find both tags in one pass: the value must be the one between the tags that
+  // the finder gives.
+  const char* open = ReferenceFind(buffer.text, tag.c_str(), true, false);
+  const char* close = ReferenceFind(buffer.text, tag.c_str(), false, true);
+  int32_t value = 0;
+  const bool found = XML_ExtractInt(buffer, tag.c_str(), &value);
+  Check(found == (open != nullptr && close != nullptr));
+  if (found) {
+    Check(value == XML_IntFromValue(open, close > open ? static_cast<size_t>(close - open) : 0));
+  }
   uint8_t flag = 0;
   if (XML_ExtractBoolean(buffer, tag.c_str(), &flag)) Check(flag <= 1);
   std::vector<char> out(kXmlExtractTextRoom);
