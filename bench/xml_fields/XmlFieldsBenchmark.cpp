@@ -5,7 +5,9 @@
 // them.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -115,14 +117,35 @@ void Lengths(benchmark::internal::Benchmark* b) {
     b->Arg(count);
 }
 
-// The whole task: 10,000 fields appended to an empty document, then each read back by tag.
+// The whole task: 10,000 fields appended to an empty document through the export, then each
+// read back by tag; the counters give the mean time of one append and of one read.
 void BuildAndReadTenThousand(benchmark::State& state) {
+  constexpr int kCount = 10000;
+  std::vector<WideString> tags;
+  for (int i = 0; i < kCount; ++i)
+    tags.push_back(Tag(i));
+  double appendSeconds = 0;
+  double readSeconds = 0;
   for (auto _ : state) {
-    Fields fields;
-    Build(fields, 10000);
-    for (int i = 0; i < 10000; ++i)
-      benchmark::DoNotOptimize(_XML_ParseInt(&fields.document, fields.tags[i].c_str()));
+    BSTR document = nullptr;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kCount; ++i) {
+      BSTR old = document;
+      if (_XML_AddInt(&document, tags[i].c_str(), i) != 1) std::abort();
+      SysFreeString(old);
+    }
+    const auto appended = std::chrono::steady_clock::now();
+    for (int i = 0; i < kCount; ++i) {
+      if (_XML_ParseInt(&document, tags[i].c_str()) != i) std::abort();
+    }
+    const auto read = std::chrono::steady_clock::now();
+    SysFreeString(document);
+    appendSeconds += std::chrono::duration<double>(appended - start).count();
+    readSeconds += std::chrono::duration<double>(read - appended).count();
   }
+  const double calls = static_cast<double>(state.iterations()) * kCount;
+  state.counters["append_us"] = appendSeconds / calls * 1e6;
+  state.counters["read_us"] = readSeconds / calls * 1e6;
 }
 
 }  // namespace
@@ -132,4 +155,4 @@ BENCHMARK(AppendBaseline)->Apply(Lengths);
 BENCHMARK(Read)->Apply(Lengths);
 BENCHMARK(ReadLast)->Apply(Lengths);
 BENCHMARK(ReadBaseline)->Apply(Lengths);
-BENCHMARK(BuildAndReadTenThousand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildAndReadTenThousand)->Unit(benchmark::kMillisecond)->Iterations(1);
