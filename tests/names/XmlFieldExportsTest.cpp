@@ -8,6 +8,7 @@
 
 #include "core/Application.h"
 #include "core/ORVEXDLL.h"
+#include "names/XmlDocumentFields.h"
 #include "names/XmlTextBuffer.h"
 #include "tests/support/FieldErrorTrap.h"
 #include "tests/support/HostStrings.h"
@@ -305,6 +306,27 @@ TEST(XmlParseExports, ReadTextFromBinaryFields) {
     EXPECT_EQ(Narrow(text), c.text) << c.what;
     SysFreeString(text);
   }
+}
+
+// The shared binary operations that the name and glyph builders use: dotNetMode never applies,
+// and a read raises the field error like the exports.
+TEST(XmlSharedBinaryFields, AddAndParseIgnoreDotNetMode) {
+  DotNetMode mode;
+  const uint8_t bytes[] = {0x4E, 0x61};
+  HostDocument document;
+  EXPECT_EQ(XML_AddBinary(&document, ORVEX_W("NameInfo"), bytes, 2), 1);
+  EXPECT_EQ(XML_AddBinary(&document, ORVEX_W("Empty"), nullptr, 0), 1);
+  EXPECT_EQ(XML_AddBinary(&document, ORVEX_W("Bad"), nullptr, 2), 0);
+  EXPECT_EQ(document.text(), Field("NameInfo", "4E61") + Field("Empty", ""));
+  BSTR read = document.get();
+  uint8_t out[2] = {};
+  EXPECT_EQ(XML_ParseBinary(&read, ORVEX_W("NameInfo"), out, 2), 1);
+  EXPECT_EQ(out[1], 0x61);
+  EXPECT_EQ(XML_ParseBinary(&read, ORVEX_W("NameInfo"), nullptr, 2), 0);
+  int32_t result = -7;
+  EXPECT_EQ(TrapFieldError([&] { result = XML_ParseBinary(&read, ORVEX_W("Gone"), out, 2); }),
+            kXMLFieldError);
+  EXPECT_EQ(result, FieldErrorReturns() ? 0 : -7);
 }
 
 TEST(XmlDotNetMode, BinaryBufferArrivesAsAPointerToThePointer) {
