@@ -8,6 +8,7 @@
 
 #include "platform/CallingConvention.h"
 #include "platform/DeviceLink.h"
+#include "platform/FieldError.h"
 #include "platform/OleAutomation.h"
 #include "platform/WideText.h"
 
@@ -63,6 +64,68 @@ ORVEX_API int32_t ORVEX_STDCALL _GetAllGLogData(uint32_t machine, int32_t* extra
 // Device management.
 
 // Tagged-text fields, names and the general XML operation.
+//
+// A document is a BSTR of UTF-16 text passed by pointer (a null BSTR is the empty document); it
+// is converted with the thread's ANSI code page for every call, so characters that the code page
+// lacks come back replaced. Tags are NUL-terminated wide strings. A field is
+// "<tag>value</tag>" CR LF; a reader sees the first field of a tag. A document reaches at most
+// 524,288 ANSI characters: an append that does not fit returns 0 and still hands back the text
+// with the pieces that fitted. Every append stores a new BSTR in *document and every text result
+// is a new BSTR; the library never frees the BSTR that a pointer held before the call.
+// A null document pointer, tag or output returns 0 and raises nothing.
+//
+// The field error: the _XML_Parse... exports raise it, with the status code kXMLFieldError
+// (0x84440001), when the field is missing or malformed; the document and any output stay as
+// they were (bytes of a binary field decoded before a bad digit stay in the buffer).
+// - Windows: a structured exception with that code, raised by RaiseException. Catch it with
+//   __try/__except filtering on GetExceptionCode() == 0x84440001, or in .NET as an
+//   SEHException whose ErrorCode is 0x84440001. A handler that continues execution
+//   (EXCEPTION_CONTINUE_EXECUTION, e.g. a vectored handler) makes the export return 0.
+// - Linux: a C++ exception XMLFieldException thrown by value; catch (const XMLFieldException& e)
+//   and read e.m_sc.
+//
+// Under dotNetMode (_DotNET) the buffer of _XML_ParseBinaryByte and the data of
+// _XML_AddBinaryByte (and of their aliases) arrive as a pointer to the buffer pointer.
+
+// The field's int value; 0 for a null document pointer.
+ORVEX_API int32_t ORVEX_STDCALL _XML_ParseInt(BSTR* document, const WCHAR* tag);
+ORVEX_API int32_t ORVEX_STDCALL _XML_ParseLong(BSTR* document, const WCHAR* tag);
+// 1 when the field's int value is not 0, else 0.
+ORVEX_API int32_t ORVEX_STDCALL _XML_ParseBoolean(BSTR* document, const WCHAR* tag);
+// The field's text, "&lt;" and "&gt;" decoded, at most 16,385 characters, as a new BSTR.
+ORVEX_API int32_t ORVEX_STDCALL _XML_ParseString(BSTR* document, const WCHAR* tag, BSTR* text);
+// A field of hexadecimal digits into at most maxBytes bytes of the buffer.
+ORVEX_API int32_t ORVEX_STDCALL _XML_ParseBinaryByte(BSTR* document, const WCHAR* tag,
+                                                     uint8_t* buffer, int32_t maxBytes);
+ORVEX_API int32_t ORVEX_STDCALL _XML_ParseBinaryWord(BSTR* document, const WCHAR* tag,
+                                                     uint8_t* buffer, int32_t maxBytes);
+ORVEX_API int32_t ORVEX_STDCALL _XML_ParseBinaryLong(BSTR* document, const WCHAR* tag,
+                                                     uint8_t* buffer, int32_t maxBytes);
+// The text held in at most maxBytes bytes of a binary field (none when negative), as a new BSTR:
+// the bytes as UTF-16LE units up to the first 0 unit; as ANSI text of the thread's code page up
+// to the first NUL; or as an ANSI field of the system code page up to the first NUL, trailing
+// white space removed.
+ORVEX_API int32_t ORVEX_STDCALL _XML_ParseBinaryUnicode(BSTR* document, const WCHAR* tag,
+                                                        BSTR* text, int32_t maxBytes);
+ORVEX_API int32_t ORVEX_STDCALL _XML_ParseMultiUnicode(BSTR* document, const WCHAR* tag, BSTR* text,
+                                                       int32_t maxBytes);
+ORVEX_API int32_t ORVEX_STDCALL _XML_ParseBinaryAnsi2Unicode(BSTR* document, const WCHAR* tag,
+                                                             BSTR* text, int32_t maxBytes);
+// Appends one field; 1 when the whole field was added, else 0.
+ORVEX_API int32_t ORVEX_STDCALL _XML_AddInt(BSTR* document, const WCHAR* tag, int32_t value);
+ORVEX_API int32_t ORVEX_STDCALL _XML_AddLong(BSTR* document, const WCHAR* tag, int32_t value);
+ORVEX_API int32_t ORVEX_STDCALL _XML_AddBoolean(BSTR* document, const WCHAR* tag, int32_t value);
+// A null text gives an empty value; "<" and ">" are written as "&lt;" and "&gt;".
+ORVEX_API int32_t ORVEX_STDCALL _XML_AddString(BSTR* document, const WCHAR* tag, const WCHAR* text);
+// count bytes as two upper-case hexadecimal digits each; a null data pointer needs count <= 0.
+ORVEX_API int32_t ORVEX_STDCALL _XML_AddBinaryByte(BSTR* document, const WCHAR* tag,
+                                                   const uint8_t* data, int32_t count);
+ORVEX_API int32_t ORVEX_STDCALL _XML_AddBinaryWord(BSTR* document, const WCHAR* tag,
+                                                   const uint8_t* data, int32_t count);
+ORVEX_API int32_t ORVEX_STDCALL _XML_AddBinaryLong(BSTR* document, const WCHAR* tag,
+                                                   const uint8_t* data, int32_t count);
+// The text's UTF-16LE units as a binary field; a null BSTR gives an empty field.
+ORVEX_API int32_t ORVEX_STDCALL _XML_AddBinaryUnicode(BSTR* document, const WCHAR* tag, BSTR* text);
 
 // Event capture.
 // The host's event callback: its value and the frame's payload, followed by a 0 byte. It runs on

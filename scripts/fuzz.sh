@@ -10,7 +10,11 @@ targets=("$root"/fuzz/*/CMakeLists.txt)
 ((${#targets[@]})) || { echo "no fuzz targets"; exit 0; }
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DORVEX_FUZZERS=ON -DORVEX_TESTS=OFF >/dev/null
-cmake --build "$root/build/fuzz"
+# Only the fuzz programs: the shared library is not needed, and clang's sanitizer runtime is
+# linked into programs, not into a shared library built with --no-undefined.
+programs=()
+for cml in "${targets[@]}"; do programs+=("fuzz_$(basename "$(dirname "$cml")")"); done
+cmake --build "$root/build/fuzz" --target "${programs[@]}"
 for cml in "${targets[@]}"; do
   dir=$(dirname "$cml")
   name=$(basename "$dir")

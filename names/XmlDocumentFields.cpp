@@ -1,0 +1,151 @@
+#include "names/XmlDocumentFields.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/LittleEndian.h"
+#include "core/TextConversions.h"
+#include "names/XmlFieldCodec.h"
+#include "names/XmlWorkingText.h"
+#include "platform/CodePages.h"
+#include "platform/FieldError.h"
+
+namespace {
+
+// One append of a value of at most `valueSize` characters on the document's working text; the
+// text as it then stands replaces *document.
+template <typename Append>
+int32_t AppendField(BSTR* document, const WCHAR* tag, uint64_t valueSize, Append&& append) {
+  if (document == nullptr || tag == nullptr) return 0;
+  std::string ansiTag;
+  if (!ToThreadAnsi(tag, ansiTag)) return 0;
+  XmlWorkingText work;
+  if (!work.LoadForAppend(*document, XmlFieldSize(ansiTag.size(), valueSize))) return 0;
+  const bool whole = append(work.Buffer(), ansiTag.c_str());
+  BSTR replaced = work.ToBstr();
+  if (replaced == nullptr) return 0;
+  *document = replaced;
+  return whole ? 1 : 0;
+}
+
+// One extraction from the document's working text, which is never written back.
+template <typename Extract>
+FieldRead ReadField(const BSTR* document, const WCHAR* tag, Extract&& extract) {
+  if (document == nullptr || tag == nullptr) return FieldRead::NotRead;
+  std::string ansiTag;
+  if (!ToThreadAnsi(tag, ansiTag)) return FieldRead::NotRead;
+  XmlWorkingText work;
+  if (!work.Load(*document)) return FieldRead::NotRead;
+  return extract(work, ansiTag.c_str());
+}
+
+FieldRead Found(bool found) {
+  return found ? FieldRead::Read : FieldRead::Missing;
+}
+
+}  // namespace
+
+int32_t AddIntField(BSTR* document, const WCHAR* tag, int32_t value) {
+  return AppendField(document, tag, 11, [&](XMLTextBuffer& buffer, const char* ansiTag) {
+    return XML_AppendInt(buffer, ansiTag, value);
+  });
+}
+
+int32_t AddBooleanField(BSTR* document, const WCHAR* tag, int32_t value) {
+  return AppendField(document, tag, 1, [&](XMLTextBuffer& buffer, const char* ansiTag) {
+    return XML_AppendBoolean(buffer, ansiTag, value);
+  });
+}
+
+int32_t AddStringField(BSTR* document, const WCHAR* tag, const WCHAR* text) {
+  std::string ansiText;
+  if (!ToThreadAnsi(text, ansiText)) return 0;
+  // Every character may become a four-character escape.
+  const uint64_t valueSize = 4 * static_cast<uint64_t>(ansiText.size());
+  return AppendField(document, tag, valueSize, [&](XMLTextBuffer& buffer, const char* ansiTag) {
+    return XML_AppendString(buffer, ansiTag, ansiText.c_str());
+  });
+}
+
+int32_t XML_AddBinary(BSTR* document, const WCHAR* tag, const uint8_t* data, int32_t count) {
+  if (data == nullptr && count > 0) return 0;
+  const uint64_t valueSize = count > 0 ? 2 * static_cast<uint64_t>(count) : 0;
+  return AppendField(document, tag, valueSize, [&](XMLTextBuffer& buffer, const char* ansiTag) {
+    return XML_AppendBinary(buffer, ansiTag, data, count);
+  });
+}
+
+FieldRead ReadIntField(const BSTR* document, const WCHAR* tag, int32_t& value) {
+  return ReadField(document, tag, [&](XmlWorkingText& work, const char* ansiTag) {
+    return Found(XML_ExtractInt(work.Buffer(), ansiTag, &value));
+  });
+}
+
+FieldRead ReadBooleanField(const BSTR* document, const WCHAR* tag, bool& value) {
+  return ReadField(document, tag, [&](XmlWorkingText& work, const char* ansiTag) {
+    uint8_t flag = 0;
+    const bool found = XML_ExtractBoolean(work.Buffer(), ansiTag, &flag);
+    value = flag != 0;
+    return Found(found);
+  });
+}
+
+FieldRead ReadStringField(const BSTR* document, const WCHAR* tag, WideString& text) {
+  return ReadField(document, tag, [&](XmlWorkingText& work, const char* ansiTag) {
+    std::string decoded(kXmlExtractTextRoom, '\0');
+    if (!XML_ExtractString(work.Buffer(), ansiTag, decoded.data())) return FieldRead::Missing;
+    if (!AnsiToWide(CodePage::Thread, decoded.data(), strlen(decoded.data()), text)) {
+      return FieldRead::NotRead;
+    }
+    return FieldRead::Read;
+  });
+}
+
+FieldRead ReadBinaryField(const BSTR* document, const WCHAR* tag, uint8_t* buffer,
+                          int32_t maxBytes) {
+  if (buffer == nullptr) return FieldRead::NotRead;
+  return ReadField(document, tag, [&](XmlWorkingText& work, const char* ansiTag) {
+    return Found(XML_ExtractBinary(work.Buffer(), ansiTag, buffer, maxBytes));
+  });
+}
+
+FieldRead ReadBinaryTextField(const BSTR* document, const WCHAR* tag, int32_t maxBytes,
+                              BinaryText form, WideString& text) {
+  return ReadField(document, tag, [&](XmlWorkingText& work, const char* ansiTag) {
+    // A field holds at most half the document's characters in bytes, so the scratch never needs
+    // more than that, whatever maxBytes says; the zeros behind the bytes end the text.
+    const size_t bytes =
+        std::min(static_cast<size_t>(std::max(maxBytes, 0)), work.LoadedLength() / 2);
+    std::vector<uint8_t> scratch(bytes + 8, 0);
+    if (!XML_ExtractBinary(work.Buffer(), ansiTag, scratch.data(), static_cast<int32_t>(bytes))) {
+      return FieldRead::Missing;
+    }
+    text.clear();
+    switch (form) {
+      case BinaryText::Utf16:
+        for (size_t i = 0; i + 1 < scratch.size(); i += 2) {
+          const uint16_t unit = ReadU16(&scratch[i]);
+          if (unit == 0) break;
+          text.push_back(static_cast<WCHAR>(unit));
+        }
+        break;
+      case BinaryText::ThreadAnsi: {
+        const char* ansi = reinterpret_cast<const char*>(scratch.data());
+        if (!AnsiToWide(CodePage::Thread, ansi, strlen(ansi), text)) return FieldRead::NotRead;
+        break;
+      }
+      case BinaryText::SystemAnsiField:
+        text = AnsiFieldToText(scratch.data(), static_cast<int32_t>(bytes));
+        break;
+    }
+    return FieldRead::Read;
+  });
+}
+
+int32_t XML_ParseBinary(BSTR* document, const WCHAR* tag, uint8_t* buffer, int32_t maxBytes) {
+  const FieldRead read = ReadBinaryField(document, tag, buffer, maxBytes);
+  if (read == FieldRead::Missing) RaiseFieldError();
+  return read == FieldRead::Read ? 1 : 0;
+}

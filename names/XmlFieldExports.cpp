@@ -1,0 +1,170 @@
+// The tagged-text field exports: a host builds a document field by field and reads its fields
+// back. A missing or malformed field raises the field error, which leaves the export only after
+// every object of the read is gone (a structured unwind on Windows runs no destructor here).
+#include <cstdint>
+#include <new>
+#include <vector>
+
+#include "core/Application.h"
+#include "core/ExportGuard.h"
+#include "core/LittleEndian.h"
+#include "core/ORVEXDLL.h"
+#include "names/XmlDocumentFields.h"
+#include "platform/FieldError.h"
+
+namespace {
+
+// The export's result for a read: the field error for a missing field (0 when a handler
+// continues execution), 0 when nothing was read, else the value.
+int32_t ReadResult(FieldRead read, int32_t value) {
+  if (read == FieldRead::Missing) {
+    RaiseFieldError();
+    return 0;
+  }
+  return read == FieldRead::Read ? value : 0;
+}
+
+BSTR NewBstr(const WideString& text) {
+  BSTR result = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  if (result == nullptr) throw std::bad_alloc();
+  return result;
+}
+
+int32_t ParseInt(BSTR* document, const WCHAR* tag) {
+  int32_t value = 0;
+  const FieldRead read =
+      Guarded(FieldRead::NotRead, [&] { return ReadIntField(document, tag, value); });
+  return ReadResult(read, value);
+}
+
+int32_t ParseBinary(BSTR* document, const WCHAR* tag, uint8_t* buffer, int32_t maxBytes) {
+  const FieldRead read = Guarded(FieldRead::NotRead, [&] {
+    return ReadBinaryField(document, tag, BufferParameter(buffer), maxBytes);
+  });
+  return ReadResult(read, 1);
+}
+
+int32_t ParseBinaryText(BSTR* document, const WCHAR* tag, BSTR* text, int32_t maxBytes,
+                        BinaryText form) {
+  const FieldRead read = Guarded(FieldRead::NotRead, [&] {
+    if (text == nullptr) return FieldRead::NotRead;
+    WideString decoded;
+    const FieldRead result = ReadBinaryTextField(document, tag, maxBytes, form, decoded);
+    if (result == FieldRead::Read) *text = NewBstr(decoded);
+    return result;
+  });
+  return ReadResult(read, 1);
+}
+
+int32_t AddBinary(BSTR* document, const WCHAR* tag, const uint8_t* data, int32_t count) {
+  return Guarded<int32_t>(0, [&] {
+    // Under dotNetMode the argument points at the data pointer, which is only read.
+    return XML_AddBinary(document, tag, BufferParameter(const_cast<uint8_t*>(data)), count);
+  });
+}
+
+}  // namespace
+
+ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_ParseInt(BSTR* document, const WCHAR* tag) {
+  return ParseInt(document, tag);
+}
+
+ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_ParseLong(BSTR* document, const WCHAR* tag) {
+  return ParseInt(document, tag);
+}
+
+ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_ParseBoolean(BSTR* document, const WCHAR* tag) {
+  bool value = false;
+  const FieldRead read =
+      Guarded(FieldRead::NotRead, [&] { return ReadBooleanField(document, tag, value); });
+  return ReadResult(read, value ? 1 : 0);
+}
+
+ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_ParseString(BSTR* document, const WCHAR* tag, BSTR* text) {
+  const FieldRead read = Guarded(FieldRead::NotRead, [&] {
+    if (text == nullptr) return FieldRead::NotRead;
+    WideString decoded;
+    const FieldRead result = ReadStringField(document, tag, decoded);
+    if (result == FieldRead::Read) *text = NewBstr(decoded);
+    return result;
+  });
+  return ReadResult(read, 1);
+}
+
+ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_ParseBinaryByte(BSTR* document, const WCHAR* tag,
+                                                        uint8_t* buffer, int32_t maxBytes) {
+  return ParseBinary(document, tag, buffer, maxBytes);
+}
+
+ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_ParseBinaryWord(BSTR* document, const WCHAR* tag,
+                                                        uint8_t* buffer, int32_t maxBytes) {
+  return ParseBinary(document, tag, buffer, maxBytes);
+}
+
+ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_ParseBinaryLong(BSTR* document, const WCHAR* tag,
+                                                        uint8_t* buffer, int32_t maxBytes) {
+  return ParseBinary(document, tag, buffer, maxBytes);
+}
+
+ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_ParseBinaryUnicode(BSTR* document, const WCHAR* tag,
+                                                           BSTR* text, int32_t maxBytes) {
+  return ParseBinaryText(document, tag, text, maxBytes, BinaryText::Utf16);
+}
+
+ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_ParseMultiUnicode(BSTR* document, const WCHAR* tag,
+                                                          BSTR* text, int32_t maxBytes) {
+  return ParseBinaryText(document, tag, text, maxBytes, BinaryText::ThreadAnsi);
+}
+
+ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_ParseBinaryAnsi2Unicode(BSTR* document, const WCHAR* tag,
+                                                                BSTR* text, int32_t maxBytes) {
+  return ParseBinaryText(document, tag, text, maxBytes, BinaryText::SystemAnsiField);
+}
+
+ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_AddInt(BSTR* document, const WCHAR* tag, int32_t value) {
+  return Guarded<int32_t>(0, [&] { return AddIntField(document, tag, value); });
+}
+
+ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_AddLong(BSTR* document, const WCHAR* tag, int32_t value) {
+  return Guarded<int32_t>(0, [&] { return AddIntField(document, tag, value); });
+}
+
+ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_AddBoolean(BSTR* document, const WCHAR* tag,
+                                                   int32_t value) {
+  return Guarded<int32_t>(0, [&] { return AddBooleanField(document, tag, value); });
+}
+
+ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_AddString(BSTR* document, const WCHAR* tag,
+                                                  const WCHAR* text) {
+  return Guarded<int32_t>(0, [&] { return AddStringField(document, tag, text); });
+}
+
+ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_AddBinaryByte(BSTR* document, const WCHAR* tag,
+                                                      const uint8_t* data, int32_t count) {
+  return AddBinary(document, tag, data, count);
+}
+
+ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_AddBinaryWord(BSTR* document, const WCHAR* tag,
+                                                      const uint8_t* data, int32_t count) {
+  return AddBinary(document, tag, data, count);
+}
+
+ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_AddBinaryLong(BSTR* document, const WCHAR* tag,
+                                                      const uint8_t* data, int32_t count) {
+  return AddBinary(document, tag, data, count);
+}
+
+ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_AddBinaryUnicode(BSTR* document, const WCHAR* tag,
+                                                         BSTR* text) {
+  return Guarded<int32_t>(0, [&]() -> int32_t {
+    if (text == nullptr) return 0;
+    // The text's UTF-16LE units up to its first 0 unit, 2 bytes each, without the terminator.
+    const BSTR units = *text;
+    const size_t length = WideLength(units);
+    if (length > static_cast<size_t>(INT32_MAX / 2)) return 0;
+    std::vector<uint8_t> bytes(2 * length);
+    for (size_t i = 0; i < length; ++i)
+      WriteU16(&bytes[2 * i], static_cast<uint16_t>(units[i]));
+    return XML_AddBinary(document, tag, bytes.data(), static_cast<int32_t>(bytes.size()));
+  });
+}

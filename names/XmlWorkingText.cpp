@@ -1,0 +1,49 @@
+#include "names/XmlWorkingText.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "platform/CodePages.h"
+
+bool XmlWorkingText::Load(BSTR document) {
+  if (!WideToAnsi(CodePage::Thread, document, WideLength(document), text_)) return false;
+  loadedLength_ = text_.size();
+  buffer_.text = text_.data();
+  return true;
+}
+
+bool XmlWorkingText::LoadForAppend(BSTR document, uint64_t fieldSize) {
+  if (!Load(document)) return false;
+  // Room for what the append can write, never past the capacity: the pieces of the field that
+  // fit, each followed by the terminator. Zero-filled, so the text stays terminated where it is.
+  const uint64_t capacity = static_cast<uint64_t>(kXmlDocumentCapacity);
+  const uint64_t end =
+      loadedLength_ >= capacity ? loadedLength_ : std::min(capacity, loadedLength_ + fieldSize);
+  text_.resize(static_cast<size_t>(end));
+  buffer_.text = text_.data();
+  buffer_.storage = text_.size() + 1;
+  return true;
+}
+
+BSTR XmlWorkingText::ToBstr() const {
+  WideString wide;
+  if (buffer_.text == nullptr ||
+      !AnsiToWide(CodePage::Thread, buffer_.text, strlen(buffer_.text), wide) ||
+      wide.size() > std::numeric_limits<UINT>::max()) {
+    return nullptr;
+  }
+  BSTR result = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+  if (result == nullptr) throw std::bad_alloc();
+  return result;
+}
+
+uint64_t XmlFieldSize(size_t tagLength, uint64_t valueSize) {
+  // "<" tag ">" value "</" tag ">" CR LF
+  return 2 * static_cast<uint64_t>(tagLength) + 7 + valueSize;
+}
+
+bool ToThreadAnsi(const WCHAR* text, std::string& ansi) {
+  return WideToAnsi(CodePage::Thread, text, WideLength(text), ansi);
+}
