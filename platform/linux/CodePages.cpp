@@ -23,33 +23,28 @@ Charset LocaleCharset(const char*& name) {
   return Charset::Other;
 }
 
-void AppendUtf16(WideString& out, uint32_t code) {
-  if (code >= 0x10000) {
-    code -= 0x10000;
-    out.push_back(static_cast<WCHAR>(0xD800 + (code >> 10)));
-    out.push_back(static_cast<WCHAR>(0xDC00 + (code & 0x3FF)));
-  } else {
-    out.push_back(static_cast<WCHAR>(code));
-  }
-}
-
+// Decodes UTF-8 into at most n units (a sequence of k bytes never gives more than k units);
+// an ill-formed sequence gives U+FFFD. Runs of ASCII are copied straight.
 void DecodeUtf8(const unsigned char* s, size_t n, WideString& out) {
+  out.resize(n);
+  WCHAR* w = out.data();
   size_t i = 0;
   while (i < n) {
+    while (i < n && s[i] < 0x80)
+      *w++ = s[i++];
+    if (i == n) break;
     const unsigned char c = s[i];
-    uint32_t code = 0xFFFD;
-    size_t extra = 0;
-    uint32_t minimum = 0;
-    if (c < 0x80) {
-      code = c;
-    } else if ((c & 0xE0) == 0xC0) {
+    uint32_t code;
+    size_t extra;
+    uint32_t minimum;
+    if ((c & 0xE0) == 0xC0) {
       extra = 1, code = c & 0x1F, minimum = 0x80;
     } else if ((c & 0xF0) == 0xE0) {
       extra = 2, code = c & 0x0F, minimum = 0x800;
     } else if ((c & 0xF8) == 0xF0) {
       extra = 3, code = c & 0x07, minimum = 0x10000;
     } else {
-      out.push_back(0xFFFD);
+      *w++ = 0xFFFD;
       ++i;
       continue;
     }
@@ -58,19 +53,30 @@ void DecodeUtf8(const unsigned char* s, size_t n, WideString& out) {
       if (i + k >= n || (s[i + k] & 0xC0) != 0x80) break;
       code = (code << 6) | (s[i + k] & 0x3F);
     }
-    if (k <= extra || code < minimum || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) {
-      out.push_back(0xFFFD);
-      i += k;
-      continue;
-    }
-    AppendUtf16(out, code);
     i += k;
+    if (k <= extra || code < minimum || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) {
+      *w++ = 0xFFFD;
+    } else if (code >= 0x10000) {
+      code -= 0x10000;
+      *w++ = static_cast<WCHAR>(0xD800 + (code >> 10));
+      *w++ = static_cast<WCHAR>(0xDC00 + (code & 0x3FF));
+    } else {
+      *w++ = static_cast<WCHAR>(code);
+    }
   }
+  out.resize(static_cast<size_t>(w - out.data()));
 }
 
+// Encodes UTF-16 as UTF-8 (at most 3 bytes a unit); a lone surrogate becomes '?'.
 void EncodeUtf8(const WCHAR* t, size_t n, std::string& out) {
+  out.resize(3 * n);
+  char* o = out.data();
   for (size_t i = 0; i < n; ++i) {
     uint32_t code = t[i];
+    if (code < 0x80) {
+      *o++ = static_cast<char>(code);
+      continue;
+    }
     if (code >= 0xD800 && code < 0xDC00 && i + 1 < n && t[i + 1] >= 0xDC00 && t[i + 1] < 0xE000) {
       code = 0x10000 + ((code - 0xD800) << 10) + (t[i + 1] - 0xDC00);
       ++i;
@@ -78,21 +84,22 @@ void EncodeUtf8(const WCHAR* t, size_t n, std::string& out) {
       code = '?';
     }
     if (code < 0x80) {
-      out.push_back(static_cast<char>(code));
+      *o++ = static_cast<char>(code);
     } else if (code < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+      *o++ = static_cast<char>(0xC0 | (code >> 6));
+      *o++ = static_cast<char>(0x80 | (code & 0x3F));
     } else if (code < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+      *o++ = static_cast<char>(0xE0 | (code >> 12));
+      *o++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (code & 0x3F));
     } else {
-      out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+      *o++ = static_cast<char>(0xF0 | (code >> 18));
+      *o++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      *o++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (code & 0x3F));
     }
   }
+  out.resize(static_cast<size_t>(o - out.data()));
 }
 
 bool Iconv(const char* to, const char* from, const char* in, size_t inBytes, std::string& out) {
@@ -121,8 +128,9 @@ bool AnsiToWide(CodePage, const char* bytes, size_t length, WideString& out) {
       DecodeUtf8(reinterpret_cast<const unsigned char*>(bytes), length, out);
       return true;
     case Charset::Latin1:
+      out.resize(length);
       for (size_t i = 0; i < length; ++i)
-        out.push_back(static_cast<unsigned char>(bytes[i]));
+        out[i] = static_cast<unsigned char>(bytes[i]);
       return true;
     case Charset::Other: {
       std::string raw;
@@ -147,8 +155,9 @@ bool WideToAnsi(CodePage, const WCHAR* text, size_t length, std::string& out) {
       EncodeUtf8(text, length, out);
       return true;
     case Charset::Latin1:
+      out.resize(length);
       for (size_t i = 0; i < length; ++i)
-        out.push_back(text[i] < 0x100 ? static_cast<char>(text[i]) : '?');
+        out[i] = text[i] < 0x100 ? static_cast<char>(text[i]) : '?';
       return true;
     case Charset::Other: {
       std::string raw;
