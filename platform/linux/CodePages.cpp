@@ -67,22 +67,32 @@ void DecodeUtf8(const unsigned char* s, size_t n, WideString& out) {
   out.resize(static_cast<size_t>(w - out.data()));
 }
 
-// Encodes UTF-16 as UTF-8 (at most 3 bytes a unit); a lone surrogate becomes '?'.
+// The code point at t[i] (a surrogate pair counts as one, a lone surrogate as '?') and the
+// number of units it takes.
+inline uint32_t CodePointAt(const WCHAR* t, size_t n, size_t i, size_t& units) {
+  const uint32_t code = t[i];
+  units = 1;
+  if (code < 0xD800 || code >= 0xE000) return code;
+  if (code < 0xDC00 && i + 1 < n && t[i + 1] >= 0xDC00 && t[i + 1] < 0xE000) {
+    units = 2;
+    return 0x10000 + ((code - 0xD800) << 10) + (t[i + 1] - 0xDC00);
+  }
+  return '?';
+}
+
+inline size_t Utf8Length(uint32_t code) {
+  return code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+}
+
+// Encodes UTF-16 as UTF-8 into storage of the exact size; a lone surrogate becomes '?'.
 void EncodeUtf8(const WCHAR* t, size_t n, std::string& out) {
-  out.resize(3 * n);
+  size_t bytes = 0;
+  for (size_t i = 0, units; i < n; i += units)
+    bytes += Utf8Length(CodePointAt(t, n, i, units));
+  out.resize(bytes);
   char* o = out.data();
-  for (size_t i = 0; i < n; ++i) {
-    uint32_t code = t[i];
-    if (code < 0x80) {
-      *o++ = static_cast<char>(code);
-      continue;
-    }
-    if (code >= 0xD800 && code < 0xDC00 && i + 1 < n && t[i + 1] >= 0xDC00 && t[i + 1] < 0xE000) {
-      code = 0x10000 + ((code - 0xD800) << 10) + (t[i + 1] - 0xDC00);
-      ++i;
-    } else if (code >= 0xD800 && code < 0xE000) {
-      code = '?';
-    }
+  for (size_t i = 0, units; i < n; i += units) {
+    const uint32_t code = CodePointAt(t, n, i, units);
     if (code < 0x80) {
       *o++ = static_cast<char>(code);
     } else if (code < 0x800) {
@@ -99,7 +109,6 @@ void EncodeUtf8(const WCHAR* t, size_t n, std::string& out) {
       *o++ = static_cast<char>(0x80 | (code & 0x3F));
     }
   }
-  out.resize(static_cast<size_t>(o - out.data()));
 }
 
 bool Iconv(const char* to, const char* from, const char* in, size_t inBytes, std::string& out) {
