@@ -393,6 +393,11 @@ TEST(XmlDotNetMode, BinaryBufferArrivesAsAPointerToThePointer) {
     EXPECT_EQ(_XML_ParseBinaryWord(&read, ORVEX_W("A"), reinterpret_cast<uint8_t*>(&target), 2), 1);
     EXPECT_EQ(out[0], 0xC0);
     EXPECT_EQ(out[1], 0xDE);
+    // Not affected either: the text outputs of binary fields.
+    BSTR units = nullptr;
+    EXPECT_EQ(_XML_ParseBinaryUnicode(&read, ORVEX_W("U"), &units, 4), 1);
+    EXPECT_EQ(Narrow(units), "AB");
+    SysFreeString(units);
 
     // A null pointer behind the argument is refused like a null argument.
     const uint8_t* noData = nullptr;
