@@ -66,6 +66,31 @@ const char* ReferenceFind(const char* text, const char* tag, bool isOpening, boo
   }
 }
 
+// The text decoding written out plainly: passes of "&lt;" then "&gt;", else one character, until
+// the value ends or 16,384 characters are written.
+std::string ReferenceText(std::string_view value) {
+  std::string out;
+  size_t read = 0;
+  while (read < value.size() && out.size() < kXmlExtractTextLimit) {
+    bool matched = false;
+    for (const char* escape : {"&lt;", "&gt;"}) {
+      if (value.substr(read, 4) == escape) {
+        out.push_back(escape[1] == 'l' ? '<' : '>');
+        read += 4;
+        matched = true;
+      }
+    }
+    if (!matched) out.push_back(value[read++]);
+  }
+  return out;
+}
+
+int ReferenceDigit(char c) {
+  const char* digits = "0123456789ABCDEF0123456789abcdef";
+  const char* at = c == 0 ? nullptr : strchr(digits, c);
+  return at == nullptr ? -1 : static_cast<int>(at - digits) % 16;
+}
+
 bool PlainTag(const std::string& tag) {
   if (tag.empty()) return false;
   for (char c : tag) {
@@ -94,12 +119,26 @@ void Read(const std::string& text, const std::string& tag, int32_t maxBytes) {
   }
   uint8_t flag = 0;
   if (XML_ExtractBoolean(buffer, tag.c_str(), &flag)) Check(flag <= 1);
+  const std::string_view valueText =
+      found && close > open ? std::string_view(open, static_cast<size_t>(close - open)) : "";
   std::vector<char> out(kXmlExtractTextRoom);
-  if (XML_ExtractString(buffer, tag.c_str(), out.data())) {
-    Check(strlen(out.data()) <= kXmlExtractTextLimit + 1);
+  Check(XML_ExtractString(buffer, tag.c_str(), out.data()) == found);
+  if (found) Check(out.data() == ReferenceText(valueText));
+  // The binary reading: even length, then at most maxBytes bytes of two digits each; the bytes
+  // before a bad digit, and the high nibble of a bad second digit, stay written.
+  const size_t room = static_cast<size_t>(std::max(maxBytes, 0));
+  std::vector<uint8_t> bytes(room, 0xEE);
+  const bool binary = XML_ExtractBinary(buffer, tag.c_str(), bytes.data(), maxBytes);
+  std::vector<uint8_t> expected(room, 0xEE);
+  bool well = found && valueText.size() % 2 == 0;
+  for (size_t i = 0; well && i < std::min(room, valueText.size() / 2); ++i) {
+    const int high = ReferenceDigit(valueText[2 * i]);
+    const int low = ReferenceDigit(valueText[2 * i + 1]);
+    if (high >= 0) expected[i] = static_cast<uint8_t>(high * 16 + std::max(low, 0));
+    well = high >= 0 && low >= 0;
   }
-  std::vector<uint8_t> bytes(static_cast<size_t>(std::max(maxBytes, 0)));
-  XML_ExtractBinary(buffer, tag.c_str(), bytes.data(), maxBytes);
+  Check(binary == well);
+  Check(bytes == expected);
 }
 
 // Each appender on a fresh copy: the text before it stays, and nothing passes the capacity.

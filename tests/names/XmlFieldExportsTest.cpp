@@ -253,6 +253,50 @@ TEST(XmlParseExports, NullPointersReturnZeroWithoutRaising) {
   EXPECT_EQ(buffer[0], 0xEE);
 }
 
+// Reads have no capacity: a document longer than appends may make it is read whole, and a
+// binary field of more bytes than half the capacity comes back whole as text.
+TEST(XmlParseExports, ReadFieldsPastTheAppendCapacity) {
+  const size_t units = kXmlDocumentCapacity / 2 + 1000;
+  std::string digits;
+  for (size_t i = 0; i < units; ++i)
+    digits += "4100";  // "A" as one UTF-16LE unit
+  const std::string filler(kXmlDocumentCapacity + 10, 'x');
+  Bstr document(filler + Field("N", "-8") + Field("T", "a&gt;b") + Field("U", digits));
+  EXPECT_EQ(_XML_ParseInt(&document, ORVEX_W("N")), -8);
+  BSTR text = nullptr;
+  ASSERT_EQ(_XML_ParseString(&document, ORVEX_W("T"), &text), 1);
+  EXPECT_EQ(Narrow(text), "a>b");
+  SysFreeString(text);
+  text = nullptr;
+  ASSERT_EQ(_XML_ParseBinaryUnicode(&document, ORVEX_W("U"), &text, INT32_MAX), 1);
+  EXPECT_EQ(SysStringLen(text), units);
+  EXPECT_EQ(Narrow(text), std::string(units, 'A'));
+  SysFreeString(text);
+}
+
+// The export's working storage holds the longest decoded text: 16,384 characters, or 16,385
+// when the last pass decodes an escape pair.
+TEST(XmlParseExports, ReadStringsUpToTheTextLimit) {
+  const std::string a16383(16383, 'a');
+  struct Case {
+    std::string value;
+    std::string text;
+  };
+  const Case cases[] = {
+      {std::string(16384, 'b'), std::string(16384, 'b')},
+      {std::string(30000, 'b'), std::string(16384, 'b')},
+      {a16383 + "&lt;&gt;cc", a16383 + "<>"},
+      {a16383 + "&gt;&gt;", a16383 + ">"},
+  };
+  for (const Case& c : cases) {
+    Bstr document(Field("T", c.value));
+    BSTR text = nullptr;
+    ASSERT_EQ(_XML_ParseString(&document, ORVEX_W("T"), &text), 1);
+    EXPECT_EQ(Narrow(text), c.text) << c.text.size();
+    SysFreeString(text);
+  }
+}
+
 TEST(XmlParseExports, ReadBinaryFieldsIntoTheBuffer) {
   Bstr document(Field("A", "010203") + Field("B", "0a1B"));
   uint8_t buffer[4] = {0xEE, 0xEE, 0xEE, 0xEE};
@@ -349,6 +393,11 @@ TEST(XmlDotNetMode, BinaryBufferArrivesAsAPointerToThePointer) {
     EXPECT_EQ(_XML_ParseBinaryWord(&read, ORVEX_W("A"), reinterpret_cast<uint8_t*>(&target), 2), 1);
     EXPECT_EQ(out[0], 0xC0);
     EXPECT_EQ(out[1], 0xDE);
+    // Not affected either: the text outputs of binary fields.
+    BSTR units = nullptr;
+    EXPECT_EQ(_XML_ParseBinaryUnicode(&read, ORVEX_W("U"), &units, 4), 1);
+    EXPECT_EQ(Narrow(units), "AB");
+    SysFreeString(units);
 
     // A null pointer behind the argument is refused like a null argument.
     const uint8_t* noData = nullptr;
