@@ -190,6 +190,13 @@ TEST_F(UdpCapture, OneCaptureAtATimeAndStopReleasesThePort) {
   ASSERT_TRUE(FrameCollector::Instance().WaitFor(1));
 }
 
+TEST_F(UdpCapture, PortIsTheLow16BitsOfTheSecondValue) {
+  ASSERT_EQ(_StartEventCapture(0, 0, 0xABCD0000u | port_, &CollectUdpPayload, kUserValue), 1);
+  EXPECT_EQ(eventCaptureState.udpPort, port_);
+  ASSERT_TRUE(sender_.SendTo(port_, MakeFrame({0x0D})));
+  ASSERT_TRUE(FrameCollector::Instance().WaitFor(1));
+}
+
 TEST_F(UdpCapture, ModeOtherThanUdpOrSerialStoresNothing) {
   eventCaptureState.udpPort = 4321;
   eventCaptureState.captureMode = 0;
