@@ -12,10 +12,13 @@ using Bytes = std::vector<uint8_t>;
 
 // A5 5A, the two host bytes, `fill` repeated `count` times, then the given sum bytes.
 Bytes Filled(uint8_t host, uint8_t fill, size_t count, uint8_t sumLow, uint8_t sumHigh) {
-  Bytes frame = {0xA5, 0x5A, host, host};
-  frame.insert(frame.end(), count, fill);
-  frame.push_back(sumLow);
-  frame.push_back(sumHigh);
+  Bytes frame(count + 6, fill);
+  frame[0] = 0xA5;
+  frame[1] = 0x5A;
+  frame[2] = host;
+  frame[3] = host;
+  frame[count + 4] = sumLow;
+  frame[count + 5] = sumHigh;
   return frame;
 }
 
@@ -78,8 +81,9 @@ TEST(EventFrame, WholeFrameReachesTheCallbackInPlaceEndedByAZero) {
         continue;
       }
       // The sum's first byte becomes the 0 after the payload; nothing else changes.
+      ASSERT_GE(c.frame.size(), 6u);
       Bytes expected = c.frame;
-      expected[expected.size() - 2] = 0;
+      expected[c.frame.size() - 2] = 0;
       EXPECT_EQ(frame, expected);
       EXPECT_EQ(lastCall.count, callback == nullptr ? 0 : 1);
       if (callback == nullptr) continue;
