@@ -81,6 +81,13 @@ void EndEventCapture() {
 
 void StopEventCaptureAtUnload() {
   EndEventCapture();
+  // An unload that runs on the listener's own thread (it released the last reference to the
+  // library as it ended) leaves no later start to give the handle back.
+  EventCaptureState& state = eventCaptureState;
+  if (state.captureThread != nullptr && IsCurrentThread(state.captureThread)) {
+    ReleaseThread(state.captureThread);
+    state.captureThread = nullptr;
+  }
 }
 
 void ReportListenerSetUp(EventCaptureState& state, bool ready) {

@@ -138,9 +138,11 @@ int32_t SerialPort::Read(uint8_t* buffer, uint32_t size) {
   const int ready = poll(&entry, 1, static_cast<int>(readTimeoutMs_));
   if (ready == 0) return 0;
   if (ready > 0 && (entry.revents & POLLIN) != 0) {
+    // A line that is readable but gives no byte has hung up (an unplugged adapter, a closed
+    // pseudo-terminal): it fails like a broken port, or every read would return at once.
     const ssize_t n = read(fd, buffer, size);
-    if (n >= 0) return static_cast<int32_t>(n);
-    if (errno == EAGAIN || errno == EINTR) return 0;
+    if (n > 0) return static_cast<int32_t>(n);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
   } else if (ready < 0 && errno == EINTR) {
     return 0;
   }

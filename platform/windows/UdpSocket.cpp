@@ -12,8 +12,16 @@ constexpr int kReceiveQueueBytes = 4 << 20;
 bool UdpSocket::Open(uint16_t port) {
   Close();
   EnsureSocketsStarted();
-  const SOCKET s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-  if (s == INVALID_SOCKET) return false;
+  // Not inheritable, as the serial port is: a child process that the host starts with handle
+  // inheritance would otherwise hold the port bound after the stop. Systems before the flag
+  // existed refuse it and get the plain socket, made not inheritable at once.
+  SOCKET s = WSASocketW(AF_INET, SOCK_DGRAM, IPPROTO_UDP, nullptr, 0,
+                        WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
+  if (s == INVALID_SOCKET) {
+    s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+    if (s == INVALID_SOCKET) return false;
+    SetHandleInformation(reinterpret_cast<HANDLE>(s), HANDLE_FLAG_INHERIT, 0);
+  }
   const BOOL on = TRUE;
   sockaddr_in address{};
   address.sin_family = AF_INET;

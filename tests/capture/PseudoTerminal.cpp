@@ -48,3 +48,8 @@ bool PseudoTerminal::TerminalSideFree() const {
   close(fd);
   return free;
 }
+
+void PseudoTerminal::HangUp() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+}

@@ -21,6 +21,8 @@ class PseudoTerminal {
   bool Settings(struct termios* settings) const;
   // True when no one holds the terminal side: the test can open and lock it itself.
   bool TerminalSideFree() const;
+  // Closes the test's side: the terminal side is hung up, as a line whose adapter is unplugged.
+  void HangUp();
 
  private:
   uint32_t port_;

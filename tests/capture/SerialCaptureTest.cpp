@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <thread>
 
@@ -109,6 +111,29 @@ TEST_F(SerialCapture, StopReleasesThePortEveryTime) {
   ASSERT_EQ(Start(), 1);
   ASSERT_TRUE(line_.Write(MakeFrame(Payload(8))));
   ASSERT_TRUE(FrameCollector::Instance().WaitFor(1));
+}
+
+// Process CPU time in milliseconds.
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+TEST_F(SerialCapture, HungUpLineIsNotPolledInAHotLoop) {
+  ASSERT_EQ(Start(), 1);
+  line_.HangUp();  // every later read ends at once with no byte
+  const double cpuBefore = CpuMs();
+  const auto wallBefore = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  const double wallMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallBefore)
+          .count();
+  // A listener that spins takes a whole core for the window; one that waits between reads
+  // takes a small share of it.
+  EXPECT_LT(CpuMs() - cpuBefore, wallMs / 4) << "the listener spins on the hung-up line";
+  _StopEventCapture();
+  EXPECT_EQ(eventCaptureState.captureThread, nullptr) << "the listener did not see the stop";
 }
 
 TEST_F(SerialCapture, PortThatCannotBeOpenedOrConfiguredFailsTheStart) {

@@ -190,6 +190,13 @@ TEST_F(UdpCapture, OneCaptureAtATimeAndStopReleasesThePort) {
   ASSERT_TRUE(FrameCollector::Instance().WaitFor(1));
 }
 
+TEST_F(UdpCapture, PortIsTheLow16BitsOfTheSecondValue) {
+  ASSERT_EQ(_StartEventCapture(0, 0, 0xABCD0000u | port_, &CollectUdpPayload, kUserValue), 1);
+  EXPECT_EQ(eventCaptureState.udpPort, port_);
+  ASSERT_TRUE(sender_.SendTo(port_, MakeFrame({0x0D})));
+  ASSERT_TRUE(FrameCollector::Instance().WaitFor(1));
+}
+
 TEST_F(UdpCapture, ModeOtherThanUdpOrSerialStoresNothing) {
   eventCaptureState.udpPort = 4321;
   eventCaptureState.captureMode = 0;
@@ -243,6 +250,31 @@ TEST_F(UdpCapture, StopFromInsideTheCallbackEndsTheListenerAfterItReturns) {
   ASSERT_TRUE(sender_.SendTo(port_, MakeFrame({0x0C})));
   ASSERT_TRUE(FrameCollector::Instance().WaitFor(2));
   EXPECT_EQ(FrameCollector::Instance().frames()[1].payload, Bytes{0x0C});
+}
+
+// When the host unloads the library while a listener finishes, the listener's own end releases
+// the last reference and the unload runs on its thread: no later start is left to give its
+// handle back, so the unload does.
+TEST_F(UdpCapture, UnloadOnTheListenerThreadGivesItsHandleBack) {
+  std::atomic<bool> handleGiven{false};
+  FrameCollector::Instance().SetAction([&] {
+    StopEventCaptureAtUnload();
+    handleGiven = eventCaptureState.captureThread == nullptr;
+  });
+  ASSERT_EQ(Start(), 1);
+  ASSERT_TRUE(sender_.SendTo(port_, MakeFrame({0x0E})));
+  ASSERT_TRUE(FrameCollector::Instance().WaitFor(1));
+  FrameCollector::Instance().SetAction(nullptr);
+  EXPECT_EQ(eventCaptureState.captureRunning.load(), 0u);
+  EXPECT_TRUE(handleGiven);
+  // No handle is left to wait on: the listener has ended its loop once its socket is closed.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  bool closed = false;
+  while (!closed && std::chrono::steady_clock::now() < deadline) {
+    closed = LoopbackSocket(0, port_).ok();
+    if (!closed) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(closed);
 }
 
 TEST_F(UdpCapture, ListenerStillInTheCallbackAfterTheStopIsLeftToFinish) {
