@@ -28,14 +28,20 @@ bool XmlWorkingText::LoadForAppend(BSTR document, uint64_t fieldSize) {
 }
 
 BSTR XmlWorkingText::ToBstr() const {
-  WideString wide;
-  if (buffer_.text == nullptr ||
-      !AnsiToWide(CodePage::Thread, buffer_.text, strlen(buffer_.text), wide) ||
-      wide.size() > std::numeric_limits<UINT>::max()) {
+  // Converted straight into the new BSTR: no copy of the whole text in between.
+  if (buffer_.text == nullptr) return nullptr;
+  const size_t length = strlen(buffer_.text);
+  size_t units = 0;
+  if (!AnsiToWideLength(CodePage::Thread, buffer_.text, length, units) ||
+      units > std::numeric_limits<UINT>::max()) {
     return nullptr;
   }
-  BSTR result = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+  BSTR result = SysAllocStringLen(nullptr, static_cast<UINT>(units));
   if (result == nullptr) throw std::bad_alloc();
+  if (!AnsiToWideInto(CodePage::Thread, buffer_.text, length, result, units)) {
+    SysFreeString(result);
+    return nullptr;
+  }
   return result;
 }
 

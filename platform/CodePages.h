@@ -11,5 +11,10 @@ enum class CodePage { Thread, System };
 // Converts bytes to UTF-16. A conversion that fails gives false and leaves `out` empty.
 bool AnsiToWide(CodePage page, const char* bytes, size_t length, WideString& out);
 
+// The same conversion in two steps, for storage the caller sizes: the number of UTF-16 units the
+// bytes convert to, then the conversion into exactly that many units. False when it fails.
+bool AnsiToWideLength(CodePage page, const char* bytes, size_t length, size_t& units);
+bool AnsiToWideInto(CodePage page, const char* bytes, size_t length, WCHAR* out, size_t units);
+
 // Converts UTF-16 units to bytes; characters the code page lacks become its default character.
 bool WideToAnsi(CodePage page, const WCHAR* text, size_t length, std::string& out);

@@ -4,6 +4,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/CodePages.h"
@@ -23,15 +24,23 @@ Charset LocaleCharset(const char*& name) {
   return Charset::Other;
 }
 
-// Decodes UTF-8 into at most n units (a sequence of k bytes never gives more than k units);
-// an ill-formed sequence gives U+FFFD. Runs of ASCII are copied straight.
-void DecodeUtf8(const unsigned char* s, size_t n, WideString& out) {
-  out.resize(n);
-  WCHAR* w = out.data();
+// Decodes UTF-8: an ill-formed sequence gives U+FFFD, and a sequence of k bytes never gives more
+// than k units. Runs of ASCII are copied straight. With `w` null it only counts the units.
+size_t DecodeUtf8(const unsigned char* s, size_t n, WCHAR* w) {
+  size_t units = 0;
+  auto put = [&](uint32_t unit) {
+    if (w != nullptr) w[units] = static_cast<WCHAR>(unit);
+    ++units;
+  };
   size_t i = 0;
   while (i < n) {
-    while (i < n && s[i] < 0x80)
-      *w++ = s[i++];
+    if (w != nullptr) {
+      while (i < n && s[i] < 0x80)
+        w[units++] = s[i++];
+    } else {
+      while (i < n && s[i] < 0x80)
+        ++units, ++i;
+    }
     if (i == n) break;
     const unsigned char c = s[i];
     uint32_t code;
@@ -44,7 +53,7 @@ void DecodeUtf8(const unsigned char* s, size_t n, WideString& out) {
     } else if ((c & 0xF8) == 0xF0) {
       extra = 3, code = c & 0x07, minimum = 0x10000;
     } else {
-      *w++ = 0xFFFD;
+      put(0xFFFD);
       ++i;
       continue;
     }
@@ -55,16 +64,21 @@ void DecodeUtf8(const unsigned char* s, size_t n, WideString& out) {
     }
     i += k;
     if (k <= extra || code < minimum || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) {
-      *w++ = 0xFFFD;
+      put(0xFFFD);
     } else if (code >= 0x10000) {
       code -= 0x10000;
-      *w++ = static_cast<WCHAR>(0xD800 + (code >> 10));
-      *w++ = static_cast<WCHAR>(0xDC00 + (code & 0x3FF));
+      put(0xD800 + (code >> 10));
+      put(0xDC00 + (code & 0x3FF));
     } else {
-      *w++ = static_cast<WCHAR>(code);
+      put(code);
     }
   }
-  out.resize(static_cast<size_t>(w - out.data()));
+  return units;
+}
+
+void DecodeUtf8(const unsigned char* s, size_t n, WideString& out) {
+  out.resize(n);
+  out.resize(DecodeUtf8(s, n, out.data()));
 }
 
 // The code point at t[i] (a surrogate pair counts as one, a lone surrogate as '?') and the
@@ -177,6 +191,54 @@ bool WideToAnsi(CodePage, const WCHAR* text, size_t length, std::string& out) {
       }
       std::string target = std::string(name) + "//TRANSLIT";
       return Iconv(target.c_str(), "UTF-16LE", raw.data(), raw.size(), out);
+    }
+  }
+  return false;
+}
+
+bool AnsiToWideLength(CodePage page, const char* bytes, size_t length, size_t& units) {
+  units = 0;
+  if (length == 0) return true;
+  if (bytes == nullptr) return false;
+  const char* name;
+  switch (LocaleCharset(name)) {
+    case Charset::Utf8:
+      units = DecodeUtf8(reinterpret_cast<const unsigned char*>(bytes), length, nullptr);
+      return true;
+    case Charset::Latin1:
+      units = length;
+      return true;
+    case Charset::Other: {
+      WideString wide;
+      if (!AnsiToWide(page, bytes, length, wide)) return false;
+      units = wide.size();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool AnsiToWideInto(CodePage page, const char* bytes, size_t length, WCHAR* out, size_t units) {
+  if (length == 0) return units == 0;
+  if (bytes == nullptr || out == nullptr) return false;
+  const char* name;
+  switch (LocaleCharset(name)) {
+    case Charset::Utf8: {
+      const auto* s = reinterpret_cast<const unsigned char*>(bytes);
+      if (DecodeUtf8(s, length, nullptr) != units) return false;
+      DecodeUtf8(s, length, out);
+      return true;
+    }
+    case Charset::Latin1:
+      if (units != length) return false;
+      for (size_t i = 0; i < length; ++i)
+        out[i] = static_cast<unsigned char>(bytes[i]);
+      return true;
+    case Charset::Other: {
+      WideString wide;
+      if (!AnsiToWide(page, bytes, length, wide) || wide.size() != units) return false;
+      std::copy(wide.begin(), wide.end(), out);
+      return true;
     }
   }
   return false;

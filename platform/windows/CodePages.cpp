@@ -43,3 +43,27 @@ bool WideToAnsi(CodePage page, const WCHAR* text, size_t length, std::string& ou
   }
   return true;
 }
+
+bool AnsiToWideLength(CodePage page, const char* bytes, size_t length, size_t& units) {
+  units = 0;
+  if (length == 0) return true;
+  if (bytes == nullptr || length > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    return false;
+  }
+  const int n = MultiByteToWideChar(PageId(page), 0, bytes, static_cast<int>(length), nullptr, 0);
+  if (n <= 0) return false;
+  units = static_cast<size_t>(n);
+  return true;
+}
+
+bool AnsiToWideInto(CodePage page, const char* bytes, size_t length, WCHAR* out, size_t units) {
+  if (length == 0) return units == 0;
+  if (bytes == nullptr || out == nullptr ||
+      length > static_cast<size_t>(std::numeric_limits<int>::max()) ||
+      units > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    return false;
+  }
+  const int n = MultiByteToWideChar(PageId(page), 0, bytes, static_cast<int>(length), out,
+                                    static_cast<int>(units));
+  return n >= 0 && static_cast<size_t>(n) == units;
+}

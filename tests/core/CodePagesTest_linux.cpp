@@ -48,6 +48,15 @@ TEST(CodePages, Utf8DecodesAndReplacesIllFormedSequences) {
     WideString out;
     ASSERT_TRUE(AnsiToWide(CodePage::Thread, c.bytes.data(), c.bytes.size(), out));
     EXPECT_EQ(out, c.units) << c.bytes;
+    // The two-step form, into storage of the size it gives, converts the same.
+    size_t units = 0;
+    ASSERT_TRUE(AnsiToWideLength(CodePage::Thread, c.bytes.data(), c.bytes.size(), units));
+    WideString sized(units, 0);
+    ASSERT_TRUE(
+        AnsiToWideInto(CodePage::Thread, c.bytes.data(), c.bytes.size(), sized.data(), units));
+    EXPECT_EQ(sized, c.units) << c.bytes;
+    EXPECT_FALSE(
+        AnsiToWideInto(CodePage::Thread, c.bytes.data(), c.bytes.size(), sized.data(), units + 1));
   }
 }
 
