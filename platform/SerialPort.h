@@ -8,6 +8,9 @@
 // SetSerialPortDevice pointed the number elsewhere.
 std::string SerialPortDevice(uint32_t port);
 
+// The platform's own name for COM port `port` (the default of SerialPortDevice).
+std::string DefaultSerialPortDevice(uint32_t port);
+
 // Points a port number at another device (a pseudo-terminal in tests); an empty path restores
 // the default.
 void SetSerialPortDevice(uint32_t port, const std::string& path);

@@ -8,20 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <map>
-#include <mutex>
 
 namespace {
-
-std::mutex& DeviceMapLock() {
-  static std::mutex lock;
-  return lock;
-}
-
-std::map<uint32_t, std::string>& DeviceMap() {
-  static std::map<uint32_t, std::string> devices;
-  return devices;
-}
 
 struct BaudRate {
   uint32_t baud;
@@ -44,23 +32,9 @@ void SetModemLine(intptr_t handle, int line, bool on) {
 
 }  // namespace
 
-std::string SerialPortDevice(uint32_t port) {
-  {
-    std::lock_guard<std::mutex> lock(DeviceMapLock());
-    const auto found = DeviceMap().find(port);
-    if (found != DeviceMap().end()) return found->second;
-  }
+std::string DefaultSerialPortDevice(uint32_t port) {
   // COM1 is the first serial line.
   return "/dev/ttyS" + std::to_string(port == 0 ? 0 : port - 1);
-}
-
-void SetSerialPortDevice(uint32_t port, const std::string& path) {
-  std::lock_guard<std::mutex> lock(DeviceMapLock());
-  if (path.empty()) {
-    DeviceMap().erase(port);
-  } else {
-    DeviceMap()[port] = path;
-  }
 }
 
 bool SerialPort::Open(uint32_t port) {

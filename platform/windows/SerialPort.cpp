@@ -2,20 +2,7 @@
 
 #include <windows.h>
 
-#include <map>
-#include <mutex>
-
 namespace {
-
-std::mutex& DeviceMapLock() {
-  static std::mutex lock;
-  return lock;
-}
-
-std::map<uint32_t, std::string>& DeviceMap() {
-  static std::map<uint32_t, std::string> devices;
-  return devices;
-}
 
 HANDLE Handle(intptr_t handle) {
   return reinterpret_cast<HANDLE>(handle);
@@ -23,23 +10,9 @@ HANDLE Handle(intptr_t handle) {
 
 }  // namespace
 
-std::string SerialPortDevice(uint32_t port) {
-  {
-    std::lock_guard<std::mutex> lock(DeviceMapLock());
-    const auto found = DeviceMap().find(port);
-    if (found != DeviceMap().end()) return found->second;
-  }
+std::string DefaultSerialPortDevice(uint32_t port) {
   // The device namespace form: the plain "COMn" name does not open ports above COM9.
   return "\\\\.\\COM" + std::to_string(port);
-}
-
-void SetSerialPortDevice(uint32_t port, const std::string& path) {
-  std::lock_guard<std::mutex> lock(DeviceMapLock());
-  if (path.empty()) {
-    DeviceMap().erase(port);
-  } else {
-    DeviceMap()[port] = path;
-  }
 }
 
 bool SerialPort::Open(uint32_t port) {
