@@ -71,6 +71,25 @@ NumberAndX ReadNumberAndX(const uint8_t* record) {
   return {word & 0x07FFFFFF, word >> 27};
 }
 
+// The 9-byte layout: the time at byte 0, the number and x at byte 4, the mode byte at byte 8;
+// the extra value and the machine are the machine number read for.
+struct NineByteRecord {
+  GLogFields fields;
+  uint32_t x;
+  uint32_t mode;
+};
+NineByteRecord NineByte(const uint8_t* record, const GLogDecodeInput& input) {
+  const NumberAndX nx = ReadNumberAndX(record);
+  NineByteRecord r;
+  r.fields.time = ReadU32(record);
+  r.fields.extraValue = input.machine;
+  r.fields.enrollNumber = nx.number;
+  r.fields.enrollMachine = input.machine;
+  r.x = nx.x;
+  r.mode = record[8];
+  return r;
+}
+
 // The 13-byte layout with the 64-bit user id at byte 0.
 GLogFields UserIdLayout(const uint8_t* record, const GLogDecodeInput& input, ModeTable table) {
   const uint64_t id = ReadU64(record);
@@ -136,45 +155,28 @@ GLogFields GetGeneralLogData_F1(const uint8_t* record, const GLogDecodeInput& in
 }
 
 GLogFields GetGeneralLogData_F2(const uint8_t* record, const GLogDecodeInput& input) {
-  const NumberAndX nx = ReadNumberAndX(record);
-  const uint32_t mode = record[8];
-  GLogFields f;
-  f.time = ReadU32(record);
-  f.extraValue = input.machine;
-  f.enrollNumber = nx.number;
-  f.enrollMachine = input.machine;
-  f.modeCode = input.extendedFormat != 0 ? ExtendedPacking(glogModeMap18, mode, nx.x & 3)
+  auto [f, x, mode] = NineByte(record, input);
+  f.modeCode = input.extendedFormat != 0 ? ExtendedPacking(glogModeMap18, mode, x & 3)
                                          : PlainRule(glogModeMap18, mode);
   return f;
 }
 
 GLogFields GetGeneralLogData_F3(const uint8_t* record, const GLogDecodeInput& input) {
-  const NumberAndX nx = ReadNumberAndX(record);
-  const uint32_t mode = record[8];
-  GLogFields f;
-  f.time = ReadU32(record);
+  auto [f, x, mode] = NineByte(record, input);
   f.extraValue = f.time;
-  f.enrollNumber = nx.number;
-  f.enrollMachine = input.machine;
   if (input.extendedFormat == 0) {
     f.modeCode = PlainRule(glogModeMap19, mode);
   } else if (input.family == 10) {
-    f.modeCode = SplitPackingHighBit(glogModeMap19, mode, nx.x);
+    f.modeCode = SplitPackingHighBit(glogModeMap19, mode, x);
   } else {
-    f.modeCode = ExtendedPacking(glogModeMap19, mode, nx.x);
+    f.modeCode = ExtendedPacking(glogModeMap19, mode, x);
   }
   return f;
 }
 
 GLogFields GetGeneralLogData_F10(const uint8_t* record, const GLogDecodeInput& input) {
-  const NumberAndX nx = ReadNumberAndX(record);
-  const uint32_t mode = record[8];
-  GLogFields f;
-  f.time = ReadU32(record);
-  f.extraValue = input.machine;
-  f.enrollNumber = nx.number;
-  f.enrollMachine = input.machine;
-  f.modeCode = input.extendedFormat != 0 ? SplitPackingHighBit(glogModeMap18, mode, nx.x)
+  auto [f, x, mode] = NineByte(record, input);
+  f.modeCode = input.extendedFormat != 0 ? SplitPackingHighBit(glogModeMap18, mode, x)
                                          : PlainRule(glogModeMap18, mode);
   return f;
 }
