@@ -1,7 +1,7 @@
 // The benchmarks link the library's objects directly, so they run its load and unload.
 #include <benchmark/benchmark.h>
 
-#include "core/Application.h"
+#include "library/Application.h"
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

@@ -1,6 +1,6 @@
 #include "capture/CaptureBusyFlag.h"
 
-#include "core/Application.h"
+#include "library/Application.h"
 
 bool TakeBusyFlag() {
   if (captureLock == nullptr) return false;

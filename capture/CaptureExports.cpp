@@ -4,9 +4,9 @@
 #include "core/ExportGuard.h"
 #include "core/ORVEXDLL.h"
 
-ORVEX_EXPORT int32_t ORVEX_STDCALL _StartEventCapture(uint32_t mode, uint32_t a, uint32_t b,
-                                                      EventCaptureCallback callback,
-                                                      uint32_t userValue) {
+ORVEX_API int32_t ORVEX_STDCALL _StartEventCapture(uint32_t mode, uint32_t a, uint32_t b,
+                                                   EventCaptureCallback callback,
+                                                   uint32_t userValue) {
   return Guarded<int32_t>(0, [&]() -> int32_t {
     CaptureBusyHold busy;
     if (!busy.held()) return 0;
@@ -14,7 +14,7 @@ ORVEX_EXPORT int32_t ORVEX_STDCALL _StartEventCapture(uint32_t mode, uint32_t a,
   });
 }
 
-ORVEX_EXPORT void ORVEX_STDCALL _StopEventCapture(void) {
+ORVEX_API void ORVEX_STDCALL _StopEventCapture(void) {
   Guarded([] {
     CaptureBusyHold busy;
     if (!busy.held()) return;

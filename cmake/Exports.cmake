@@ -40,7 +40,7 @@ function(orvex_ordinal_import_library target def_file)
 endfunction()
 
 function(orvex_add_library_binary)
-  add_library(ORVEXDLL SHARED platform/${ORVEX_PLATFORM}/LibraryEntry.cpp)
+  add_library(ORVEXDLL SHARED library/${ORVEX_PLATFORM}/LibraryEntry.cpp)
   target_link_libraries(ORVEXDLL PRIVATE orvex_objects)
   if(WIN32)
     set_target_properties(ORVEXDLL PROPERTIES PREFIX "" OUTPUT_NAME ORVEXDLL)

@@ -1,15 +1,15 @@
 // Connecting and disconnecting terminals.
 #include "capture/CaptureBusyFlag.h"
 #include "capture/EventCapture.h"
-#include "core/Application.h"
 #include "core/Connection.h"
 #include "core/DeviceRegistry.h"
 #include "core/ExportGuard.h"
 #include "core/FamilyProbe.h"
 #include "core/ORVEXDLL.h"
+#include "library/Application.h"
 #include "platform/DeviceLink.h"
 
-ORVEX_EXPORT int32_t ORVEX_STDCALL _ConnectSerial(uint32_t machine, uint32_t port, uint32_t baud) {
+ORVEX_API int32_t ORVEX_STDCALL _ConnectSerial(uint32_t machine, uint32_t port, uint32_t baud) {
   return Guarded<int32_t>(0, [&]() -> int32_t {
     if (eventCaptureState.captureRunning.load() != 0 && eventCaptureState.captureMode == 1 &&
         eventCaptureState.serialPort == port) {
@@ -31,8 +31,8 @@ ORVEX_EXPORT int32_t ORVEX_STDCALL _ConnectSerial(uint32_t machine, uint32_t por
   });
 }
 
-ORVEX_EXPORT int32_t ORVEX_STDCALL _ConnectTcpip(uint32_t machine, BSTR* address, uint32_t port,
-                                                 uint32_t value) {
+ORVEX_API int32_t ORVEX_STDCALL _ConnectTcpip(uint32_t machine, BSTR* address, uint32_t port,
+                                              uint32_t value) {
   return Guarded<int32_t>(0, [&]() -> int32_t {
     if (address == nullptr) return 0;
     DeviceContext* context = Registry().CreateDeviceContext(machine);
@@ -43,8 +43,8 @@ ORVEX_EXPORT int32_t ORVEX_STDCALL _ConnectTcpip(uint32_t machine, BSTR* address
   });
 }
 
-ORVEX_EXPORT uint32_t ORVEX_STDCALL _ConnectP2p(BSTR* id, BSTR* address, uint32_t a, uint32_t b,
-                                                uint32_t* out) {
+ORVEX_API uint32_t ORVEX_STDCALL _ConnectP2p(BSTR* id, BSTR* address, uint32_t a, uint32_t b,
+                                             uint32_t* out) {
   return Guarded<uint32_t>(0, [&]() -> uint32_t {
     // The out value is written on every way out, so the host never reads an unwritten one.
     if (out != nullptr) *out = 0;
@@ -74,9 +74,9 @@ ORVEX_EXPORT uint32_t ORVEX_STDCALL _ConnectP2p(BSTR* id, BSTR* address, uint32_
   });
 }
 
-ORVEX_EXPORT int32_t ORVEX_STDCALL _PrepareP2p(BSTR* id, BSTR* address, uint32_t v1, uint32_t v2,
-                                               uint32_t v3, uint32_t v4, uint32_t v5, uint32_t v6,
-                                               uint32_t v7, uint32_t v8) {
+ORVEX_API int32_t ORVEX_STDCALL _PrepareP2p(BSTR* id, BSTR* address, uint32_t v1, uint32_t v2,
+                                            uint32_t v3, uint32_t v4, uint32_t v5, uint32_t v6,
+                                            uint32_t v7, uint32_t v8) {
   return Guarded<int32_t>(0, [&]() -> int32_t {
     CaptureBusyHold busy;
     if (!busy.held()) return 0;
@@ -88,7 +88,7 @@ ORVEX_EXPORT int32_t ORVEX_STDCALL _PrepareP2p(BSTR* id, BSTR* address, uint32_t
   });
 }
 
-ORVEX_EXPORT void ORVEX_STDCALL _Disconnect(uint32_t machine) {
+ORVEX_API void ORVEX_STDCALL _Disconnect(uint32_t machine) {
   Guarded([&] {
     DeviceContext* context = Registry().FindDeviceContext(machine);
     if (context == nullptr) return;
@@ -100,7 +100,7 @@ ORVEX_EXPORT void ORVEX_STDCALL _Disconnect(uint32_t machine) {
   });
 }
 
-ORVEX_EXPORT void ORVEX_STDCALL _DisconnectAll(void) {
+ORVEX_API void ORVEX_STDCALL _DisconnectAll(void) {
   Guarded([] {
     Registry().RemoveAll([](DeviceContext& context) {
       const uint32_t machine = context.connectedMachine;

@@ -1,6 +1,6 @@
 #include "core/DeviceRegistry.h"
 
-#include "core/Application.h"
+#include "library/Application.h"
 
 DeviceContext* DeviceRegistry::CreateDeviceContext(uint32_t machine) {
   CriticalSectionLock lock(*registryLock);

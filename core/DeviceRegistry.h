@@ -37,7 +37,7 @@ class DeviceRegistry {
 // The registry and its lock; both exist between load and unload.
 DeviceRegistry& Registry();
 
-#include "core/Application.h"
+#include "library/Application.h"
 
 template <typename Close>
 void DeviceRegistry::RemoveAll(Close close) {

@@ -9,9 +9,6 @@
 #include "platform/CallingConvention.h"
 #include "platform/FieldError.h"
 
-// Marks a function of the library's export table.
-#define ORVEX_EXPORT extern "C" ORVEX_VISIBLE
-
 template <typename Result, typename Body>
 Result Guarded(Result failure, Body&& body) {
   try {

@@ -1,12 +1,12 @@
 // Machine-level exports: brand, last error, version, the .NET flag, host lookup.
 #include <string>
 
-#include "core/Application.h"
 #include "core/DeviceRegistry.h"
 #include "core/ExportGuard.h"
 #include "core/FamilyProbe.h"
 #include "core/MachineAddress.h"
 #include "core/ORVEXDLL.h"
+#include "library/Application.h"
 #include "platform/CodePages.h"
 #include "platform/HostLookup.h"
 #include "platform/OleAutomation.h"
@@ -26,7 +26,7 @@ bool EqualsIgnoringCase(const WCHAR* text, const char* name) {
 
 }  // namespace
 
-ORVEX_EXPORT int32_t ORVEX_STDCALL _SetMachineType(uint32_t machine, const WCHAR* brandText) {
+ORVEX_API int32_t ORVEX_STDCALL _SetMachineType(uint32_t machine, const WCHAR* brandText) {
   return Guarded<int32_t>(0, [&]() -> int32_t {
     DeviceContext* context = Registry().FindDeviceContext(machine);
     if (context == nullptr) return 0;
@@ -50,11 +50,11 @@ ORVEX_EXPORT int32_t ORVEX_STDCALL _SetMachineType(uint32_t machine, const WCHAR
   });
 }
 
-ORVEX_EXPORT void ORVEX_STDCALL _DotNET(void) {
+ORVEX_API void ORVEX_STDCALL _DotNET(void) {
   dotNetMode.store(1);
 }
 
-ORVEX_EXPORT int32_t ORVEX_STDCALL _GetLastError(uint32_t machine, uint32_t* code) {
+ORVEX_API int32_t ORVEX_STDCALL _GetLastError(uint32_t machine, uint32_t* code) {
   return Guarded<int32_t>(0, [&]() -> int32_t {
     DeviceContext* context = Registry().FindDeviceContext(machine);
     if (code == nullptr) {
@@ -68,14 +68,14 @@ ORVEX_EXPORT int32_t ORVEX_STDCALL _GetLastError(uint32_t machine, uint32_t* cod
   });
 }
 
-ORVEX_EXPORT uint32_t ORVEX_STDCALL _GetInternalFwVer(uint32_t machine) {
+ORVEX_API uint32_t ORVEX_STDCALL _GetInternalFwVer(uint32_t machine) {
   return Guarded<uint32_t>(0, [&]() -> uint32_t {
     DeviceContext* context = Registry().FindDeviceContext(machine);
     return context == nullptr ? 0 : context->version;
   });
 }
 
-ORVEX_EXPORT int32_t ORVEX_STDCALL _GetMachineIP(const WCHAR* prefix, int32_t number, BSTR* text) {
+ORVEX_API int32_t ORVEX_STDCALL _GetMachineIP(const WCHAR* prefix, int32_t number, BSTR* text) {
   return Guarded<int32_t>(0, [&]() -> int32_t {
     if (text == nullptr || prefix == nullptr) return 0;
     std::string ansi;

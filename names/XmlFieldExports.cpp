@@ -5,10 +5,10 @@
 #include <new>
 #include <vector>
 
-#include "core/Application.h"
 #include "core/ExportGuard.h"
 #include "core/LittleEndian.h"
 #include "core/ORVEXDLL.h"
+#include "library/Application.h"
 #include "names/XmlDocumentFields.h"
 #include "platform/FieldError.h"
 
@@ -65,22 +65,22 @@ int32_t AddBinary(BSTR* document, const WCHAR* tag, const uint8_t* data, int32_t
 
 }  // namespace
 
-ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_ParseInt(BSTR* document, const WCHAR* tag) {
+ORVEX_API int32_t ORVEX_STDCALL _XML_ParseInt(BSTR* document, const WCHAR* tag) {
   return ParseInt(document, tag);
 }
 
-ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_ParseLong(BSTR* document, const WCHAR* tag) {
+ORVEX_API int32_t ORVEX_STDCALL _XML_ParseLong(BSTR* document, const WCHAR* tag) {
   return ParseInt(document, tag);
 }
 
-ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_ParseBoolean(BSTR* document, const WCHAR* tag) {
+ORVEX_API int32_t ORVEX_STDCALL _XML_ParseBoolean(BSTR* document, const WCHAR* tag) {
   bool value = false;
   const FieldRead read =
       Guarded(FieldRead::NotRead, [&] { return ReadBooleanField(document, tag, value); });
   return ReadResult(read, value ? 1 : 0);
 }
 
-ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_ParseString(BSTR* document, const WCHAR* tag, BSTR* text) {
+ORVEX_API int32_t ORVEX_STDCALL _XML_ParseString(BSTR* document, const WCHAR* tag, BSTR* text) {
   const FieldRead read = Guarded(FieldRead::NotRead, [&] {
     if (text == nullptr) return FieldRead::NotRead;
     WideString decoded;
@@ -91,71 +91,70 @@ ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_ParseString(BSTR* document, const WCHAR*
   return ReadResult(read, 1);
 }
 
-ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_ParseBinaryByte(BSTR* document, const WCHAR* tag,
-                                                        uint8_t* buffer, int32_t maxBytes) {
+ORVEX_API int32_t ORVEX_STDCALL _XML_ParseBinaryByte(BSTR* document, const WCHAR* tag,
+                                                     uint8_t* buffer, int32_t maxBytes) {
   return ParseBinary(document, tag, buffer, maxBytes);
 }
 
-ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_ParseBinaryWord(BSTR* document, const WCHAR* tag,
-                                                        uint8_t* buffer, int32_t maxBytes) {
+ORVEX_API int32_t ORVEX_STDCALL _XML_ParseBinaryWord(BSTR* document, const WCHAR* tag,
+                                                     uint8_t* buffer, int32_t maxBytes) {
   return ParseBinary(document, tag, buffer, maxBytes);
 }
 
-ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_ParseBinaryLong(BSTR* document, const WCHAR* tag,
-                                                        uint8_t* buffer, int32_t maxBytes) {
+ORVEX_API int32_t ORVEX_STDCALL _XML_ParseBinaryLong(BSTR* document, const WCHAR* tag,
+                                                     uint8_t* buffer, int32_t maxBytes) {
   return ParseBinary(document, tag, buffer, maxBytes);
 }
 
-ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_ParseBinaryUnicode(BSTR* document, const WCHAR* tag,
-                                                           BSTR* text, int32_t maxBytes) {
+ORVEX_API int32_t ORVEX_STDCALL _XML_ParseBinaryUnicode(BSTR* document, const WCHAR* tag,
+                                                        BSTR* text, int32_t maxBytes) {
   return ParseBinaryText(document, tag, text, maxBytes, BinaryText::Utf16);
 }
 
-ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_ParseMultiUnicode(BSTR* document, const WCHAR* tag,
-                                                          BSTR* text, int32_t maxBytes) {
+ORVEX_API int32_t ORVEX_STDCALL _XML_ParseMultiUnicode(BSTR* document, const WCHAR* tag, BSTR* text,
+                                                       int32_t maxBytes) {
   return ParseBinaryText(document, tag, text, maxBytes, BinaryText::ThreadAnsi);
 }
 
-ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_ParseBinaryAnsi2Unicode(BSTR* document, const WCHAR* tag,
-                                                                BSTR* text, int32_t maxBytes) {
+ORVEX_API int32_t ORVEX_STDCALL _XML_ParseBinaryAnsi2Unicode(BSTR* document, const WCHAR* tag,
+                                                             BSTR* text, int32_t maxBytes) {
   return ParseBinaryText(document, tag, text, maxBytes, BinaryText::SystemAnsiField);
 }
 
-ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_AddInt(BSTR* document, const WCHAR* tag, int32_t value) {
+ORVEX_API int32_t ORVEX_STDCALL _XML_AddInt(BSTR* document, const WCHAR* tag, int32_t value) {
   return Guarded<int32_t>(0, [&] { return AddIntField(document, tag, value); });
 }
 
-ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_AddLong(BSTR* document, const WCHAR* tag, int32_t value) {
+ORVEX_API int32_t ORVEX_STDCALL _XML_AddLong(BSTR* document, const WCHAR* tag, int32_t value) {
   return Guarded<int32_t>(0, [&] { return AddIntField(document, tag, value); });
 }
 
-ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_AddBoolean(BSTR* document, const WCHAR* tag,
-                                                   int32_t value) {
+ORVEX_API int32_t ORVEX_STDCALL _XML_AddBoolean(BSTR* document, const WCHAR* tag, int32_t value) {
   return Guarded<int32_t>(0, [&] { return AddBooleanField(document, tag, value); });
 }
 
-ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_AddString(BSTR* document, const WCHAR* tag,
-                                                  const WCHAR* text) {
+ORVEX_API int32_t ORVEX_STDCALL _XML_AddString(BSTR* document, const WCHAR* tag,
+                                               const WCHAR* text) {
   return Guarded<int32_t>(0, [&] { return AddStringField(document, tag, text); });
 }
 
-ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_AddBinaryByte(BSTR* document, const WCHAR* tag,
-                                                      const uint8_t* data, int32_t count) {
+ORVEX_API int32_t ORVEX_STDCALL _XML_AddBinaryByte(BSTR* document, const WCHAR* tag,
+                                                   const uint8_t* data, int32_t count) {
   return AddBinary(document, tag, data, count);
 }
 
-ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_AddBinaryWord(BSTR* document, const WCHAR* tag,
-                                                      const uint8_t* data, int32_t count) {
+ORVEX_API int32_t ORVEX_STDCALL _XML_AddBinaryWord(BSTR* document, const WCHAR* tag,
+                                                   const uint8_t* data, int32_t count) {
   return AddBinary(document, tag, data, count);
 }
 
-ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_AddBinaryLong(BSTR* document, const WCHAR* tag,
-                                                      const uint8_t* data, int32_t count) {
+ORVEX_API int32_t ORVEX_STDCALL _XML_AddBinaryLong(BSTR* document, const WCHAR* tag,
+                                                   const uint8_t* data, int32_t count) {
   return AddBinary(document, tag, data, count);
 }
 
-ORVEX_EXPORT int32_t ORVEX_STDCALL _XML_AddBinaryUnicode(BSTR* document, const WCHAR* tag,
-                                                         BSTR* text) {
+ORVEX_API int32_t ORVEX_STDCALL _XML_AddBinaryUnicode(BSTR* document, const WCHAR* tag,
+                                                      BSTR* text) {
   return Guarded<int32_t>(0, [&]() -> int32_t {
     if (text == nullptr) return 0;
     // The text's UTF-16LE units up to its first 0 unit, 2 bytes each, without the terminator.

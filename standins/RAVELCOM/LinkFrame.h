@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/DeviceLink.h"
-#include "platform/LinkChannel.h"
+#include "standins/channel/LinkChannel.h"
 
 enum class FrameKind : uint8_t {
   kCommand = 1,  // host to terminal: code, parameter 1, parameter 2

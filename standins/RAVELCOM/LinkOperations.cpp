@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "platform/DeviceLink.h"
-#include "platform/LinkChannel.h"
 #include "standins/RAVELCOM/LinkTable.h"
 #include "standins/RAVELCOM/ScriptedLink.h"
 #include "standins/RAVELCOM/ScriptedTerminal.h"
+#include "standins/channel/LinkChannel.h"
 
 namespace {
 

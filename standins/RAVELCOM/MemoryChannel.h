@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/LinkChannel.h"
+#include "standins/channel/LinkChannel.h"
 
 class MemoryChannel final : public LinkChannel {
  public:

@@ -9,8 +9,8 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/LinkChannel.h"
 #include "standins/RAVELCOM/LinkFrame.h"
+#include "standins/channel/LinkChannel.h"
 
 class TerminalLink {
  public:

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/LinkChannel.h"
+#include "standins/channel/LinkChannel.h"
 #include "standins/simulator/TerminalProfile.h"
 
 // Faults a test can ask of the terminal, each at the first read of records.

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/LinkChannel.h"
+#include "standins/channel/LinkChannel.h"
 #include "standins/simulator/SimulatedTerminal.h"
 
 class TerminalSimulator {

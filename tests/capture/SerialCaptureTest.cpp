@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "capture/EventCapture.h"
-#include "core/Application.h"
 #include "core/ORVEXDLL.h"
+#include "library/Application.h"
 #include "tests/capture/FrameCollector.h"
 #include "tests/capture/PseudoTerminal.h"
 #include "tests/support/LinkScript.h"

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "capture/EventCapture.h"
-#include "core/Application.h"
 #include "core/ORVEXDLL.h"
+#include "library/Application.h"
 #include "platform/ThreadInfo.h"
 #include "tests/capture/FrameCollector.h"
 #include "tests/capture/LoopbackSocket.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/Application.h"
 #include "core/DeviceRegistry.h"
 #include "core/MachineAddress.h"
 #include "core/ORVEXDLL.h"
+#include "library/Application.h"
 #include "tests/support/DebugCapture.h"
 #include "tests/support/HostStrings.h"
 #include "tests/support/LinkScript.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Application.h"
 #include "core/ORVEXDLL.h"
+#include "library/Application.h"
 #include "names/XmlDocumentFields.h"
 #include "names/XmlTextBuffer.h"
 #include "tests/support/FieldErrorTrap.h"

@@ -1,6 +1,6 @@
 #include "tests/standins/LoopbackTerminal.h"
 
-#include "platform/LinkChannel.h"
+#include "standins/channel/LinkChannel.h"
 
 uint16_t UnusedLoopbackPort() {
   std::unique_ptr<LinkListener> listener = ListenTcpLoopback(0);

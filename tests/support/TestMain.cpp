@@ -1,7 +1,7 @@
 // The tests link the library's objects directly, so they run its load and unload themselves.
 #include <gtest/gtest.h>
 
-#include "core/Application.h"
+#include "library/Application.h"
 #include "tests/support/DebugCapture.h"
 
 int main(int argc, char** argv) {

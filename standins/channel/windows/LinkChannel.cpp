@@ -1,4 +1,4 @@
-#include "platform/LinkChannel.h"
+#include "standins/channel/LinkChannel.h"
 
 #include <windows.h>
 #include <winsock2.h>

@@ -1,5 +1,5 @@
 // Load and unload of the shared library: the loader runs these around the host's use of it.
-#include "core/Application.h"
+#include "library/Application.h"
 
 __attribute__((constructor)) static void OnLibraryLoad() {
   LibraryLoad();

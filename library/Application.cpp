@@ -1,4 +1,4 @@
-#include "core/Application.h"
+#include "library/Application.h"
 
 #include "capture/EventCapture.h"
 #include "core/DeviceRegistry.h"

@@ -2,7 +2,7 @@
 // attach and destroys them after the detach.
 #include <windows.h>
 
-#include "core/Application.h"
+#include "library/Application.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
   switch (reason) {
