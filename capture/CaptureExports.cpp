@@ -2,7 +2,7 @@
 #include "capture/CaptureBusyFlag.h"
 #include "capture/EventCapture.h"
 #include "core/ExportGuard.h"
-#include "core/ORVEXDLL.h"
+#include "ORVEXDLL.h"
 
 ORVEX_API int32_t ORVEX_STDCALL _StartEventCapture(uint32_t mode, uint32_t a, uint32_t b,
                                                    EventCaptureCallback callback,

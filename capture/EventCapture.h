@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/ORVEXDLL.h"
+#include "ORVEXDLL.h"
 #include "platform/Thread.h"
 #include "platform/ThreadSignal.h"
 

@@ -5,7 +5,7 @@
 #include "core/DeviceRegistry.h"
 #include "core/ExportGuard.h"
 #include "core/FamilyProbe.h"
-#include "core/ORVEXDLL.h"
+#include "ORVEXDLL.h"
 #include "library/Application.h"
 #include "platform/DeviceLink.h"
 

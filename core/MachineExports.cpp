@@ -5,7 +5,7 @@
 #include "core/ExportGuard.h"
 #include "core/FamilyProbe.h"
 #include "core/MachineAddress.h"
-#include "core/ORVEXDLL.h"
+#include "ORVEXDLL.h"
 #include "library/Application.h"
 #include "platform/CodePages.h"
 #include "platform/HostLookup.h"

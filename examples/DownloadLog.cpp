@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/ORVEXDLL.h"
+#include "ORVEXDLL.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The general-log exports: the reads of every family, family 8's extended reads, and the fetch.
 #include "core/DeviceRegistry.h"
 #include "core/ExportGuard.h"
-#include "core/ORVEXDLL.h"
+#include "ORVEXDLL.h"
 #include "logs/GeneralLogDownload.h"
 #include "logs/GeneralLogFetch.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/ExportGuard.h"
 #include "core/LittleEndian.h"
-#include "core/ORVEXDLL.h"
+#include "ORVEXDLL.h"
 #include "library/Application.h"
 #include "names/XmlDocumentFields.h"
 #include "platform/FieldError.h"

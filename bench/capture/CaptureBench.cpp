@@ -9,7 +9,7 @@
 #include "capture/EventCapture.h"
 #include "capture/EventFrame.h"
 #include "core/LittleEndian.h"
-#include "core/ORVEXDLL.h"
+#include "ORVEXDLL.h"
 #include "tests/capture/LoopbackSocket.h"
 
 namespace {

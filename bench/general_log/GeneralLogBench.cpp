@@ -14,7 +14,7 @@
 
 #include "core/DeviceRegistry.h"
 #include "core/DeviceTime.h"
-#include "core/ORVEXDLL.h"
+#include "ORVEXDLL.h"
 #include "logs/GeneralLogRecords.h"
 #include "tests/support/LinkScript.h"
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/LittleEndian.h"
-#include "core/ORVEXDLL.h"
+#include "ORVEXDLL.h"
 #include "platform/DeviceLink.h"
 #include "standins/RAVELCOM/ScriptedLink.h"
 #include "standins/simulator/GeneratedLog.h"

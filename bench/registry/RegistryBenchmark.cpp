@@ -8,7 +8,7 @@
 #include <random>
 
 #include "core/DeviceRegistry.h"
-#include "core/ORVEXDLL.h"
+#include "ORVEXDLL.h"
 #include "tests/support/HostStrings.h"
 #include "tests/support/LinkScript.h"
 

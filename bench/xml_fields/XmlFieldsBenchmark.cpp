@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ORVEXDLL.h"
+#include "ORVEXDLL.h"
 #include "platform/CodePages.h"
 
 namespace {

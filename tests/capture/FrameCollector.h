@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "capture/EventFrame.h"
-#include "core/ORVEXDLL.h"
+#include "ORVEXDLL.h"
 
 struct ReceivedFrame {
   uint32_t userValue;

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "capture/EventCapture.h"
-#include "core/ORVEXDLL.h"
+#include "ORVEXDLL.h"
 #include "library/Application.h"
 #include "tests/capture/FrameCollector.h"
 #include "tests/capture/PseudoTerminal.h"

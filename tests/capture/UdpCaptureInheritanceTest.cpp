@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/ORVEXDLL.h"
+#include "ORVEXDLL.h"
 #include "tests/capture/LoopbackSocket.h"
 
 namespace {

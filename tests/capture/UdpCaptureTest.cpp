@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "capture/EventCapture.h"
-#include "core/ORVEXDLL.h"
+#include "ORVEXDLL.h"
 #include "library/Application.h"
 #include "platform/ThreadInfo.h"
 #include "tests/capture/FrameCollector.h"

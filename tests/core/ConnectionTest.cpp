@@ -4,7 +4,7 @@
 #include "core/Connection.h"
 #include "core/DeviceRegistry.h"
 #include "core/FamilyProbe.h"
-#include "core/ORVEXDLL.h"
+#include "ORVEXDLL.h"
 #include "tests/support/DebugCapture.h"
 #include "tests/support/HostStrings.h"
 #include "tests/support/LinkScript.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/DeviceRegistry.h"
-#include "core/ORVEXDLL.h"
+#include "ORVEXDLL.h"
 #include "tests/support/LinkScript.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "core/DeviceRegistry.h"
 #include "core/MachineAddress.h"
-#include "core/ORVEXDLL.h"
+#include "ORVEXDLL.h"
 #include "library/Application.h"
 #include "tests/support/DebugCapture.h"
 #include "tests/support/HostStrings.h"

@@ -1,5 +1,5 @@
 // The general-log fetch through its exports: the frame's owner and end tests, the outputs.
-#include "core/ORVEXDLL.h"
+#include "ORVEXDLL.h"
 #include "tests/logs/LogTestSupport.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "core/ORVEXDLL.h"
+#include "ORVEXDLL.h"
 #include "tests/logs/LogTestSupport.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ORVEXDLL.h"
+#include "ORVEXDLL.h"
 #include "library/Application.h"
 #include "names/XmlDocumentFields.h"
 #include "names/XmlTextBuffer.h"

@@ -5,7 +5,7 @@
 
 #include "core/DeviceRegistry.h"
 #include "core/DeviceTime.h"
-#include "core/ORVEXDLL.h"
+#include "ORVEXDLL.h"
 #include "standins/simulator/GeneratedLog.h"
 #include "tests/standins/LoopbackTerminal.h"
 #include "tests/support/HostStrings.h"
