@@ -1,8 +1,8 @@
 // Starting and stopping event capture.
-#include "capture/CaptureBusyFlag.h"
-#include "capture/EventCapture.h"
-#include "core/ExportGuard.h"
 #include "ORVEXDLL.h"
+#include "capture/EventCapture.h"
+#include "core/CaptureBusyFlag.h"
+#include "core/ExportGuard.h"
 
 ORVEX_API int32_t ORVEX_STDCALL _StartEventCapture(uint32_t mode, uint32_t a, uint32_t b,
                                                    EventCaptureCallback callback,

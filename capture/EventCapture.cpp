@@ -1,5 +1,6 @@
 #include "capture/EventCapture.h"
 
+#include <chrono>
 #include <cstring>
 
 #include "capture/EventFrame.h"
@@ -51,8 +52,7 @@ int32_t BeginEventCapture(uint32_t mode, uint32_t a, uint32_t b, EventCaptureCal
     state.serialBaud = b;
     listener = &SerialCaptureThread;
   }
-  state.listenerSetUp.store(ListenerSetUp::kPending);
-  state.listenerReported.Clear();
+  state.listenerReport.Reset();
   state.captureRunning.store(1);
 
   state.captureThread = CreateSuspendedThread(listener, &state, true);
@@ -60,10 +60,7 @@ int32_t BeginEventCapture(uint32_t mode, uint32_t a, uint32_t b, EventCaptureCal
     EndEventCapture();
     return 0;
   }
-  if (state.listenerReported.Wait(kListenerReportWaitMs) &&
-      state.listenerSetUp.load() == ListenerSetUp::kReady) {
-    return 1;
-  }
+  if (state.listenerReport.Wait(kListenerReportWaitMs) == ListenerSetUp::kReady) return 1;
   // Set-up failed, or has not finished in time: the listener sees the cleared run flag as soon
   // as it is set up, and closes what it opened.
   EndEventCapture();
@@ -91,8 +88,32 @@ void StopEventCaptureAtUnload() {
 }
 
 void ReportListenerSetUp(EventCaptureState& state, bool ready) {
-  state.listenerSetUp.store(ready ? ListenerSetUp::kReady : ListenerSetUp::kFailed);
-  state.listenerReported.Raise();
+  state.listenerReport.Report(ready ? ListenerSetUp::kReady : ListenerSetUp::kFailed);
+}
+
+bool CaptureHoldsSerialPort(uint32_t port) {
+  const EventCaptureState& state = eventCaptureState;
+  return state.captureRunning.load() != 0 && state.captureMode == 1 && state.serialPort == port;
+}
+
+void ListenerReport::Reset() {
+  std::lock_guard<std::mutex> lock(lock_);
+  outcome_ = ListenerSetUp::kPending;
+}
+
+void ListenerReport::Report(ListenerSetUp outcome) {
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    outcome_ = outcome;
+  }
+  reported_.notify_all();
+}
+
+ListenerSetUp ListenerReport::Wait(uint32_t timeoutMs) {
+  std::unique_lock<std::mutex> lock(lock_);
+  reported_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                     [this] { return outcome_ != ListenerSetUp::kPending; });
+  return outcome_;
 }
 
 void DeliverEventFrame(const EventCaptureState& state, uint8_t* frame, size_t n) {

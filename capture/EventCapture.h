@@ -3,30 +3,46 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 #include "ORVEXDLL.h"
+#include "core/RelaxedValue.h"
 #include "platform/Thread.h"
-#include "platform/ThreadSignal.h"
 
 // What a listener reports once it has tried to set up its socket or port.
 enum class ListenerSetUp : uint32_t { kPending = 0, kReady = 1, kFailed = 2 };
 
+// The listener's one report to the start that waits for it.
+class ListenerReport {
+ public:
+  void Reset();
+  void Report(ListenerSetUp outcome);
+  // The report, waiting at most timeoutMs for it: kPending when none came in time.
+  ListenerSetUp Wait(uint32_t timeoutMs);
+
+ private:
+  std::mutex lock_;
+  std::condition_variable reported_;
+  ListenerSetUp outcome_ = ListenerSetUp::kPending;
+};
+
 // The one process-wide capture state, zero at load; also the listener's parameter. The settings
-// are written before the listener is resumed and not changed while it runs.
+// are written before the listener is resumed and not changed while it runs. The mode and the
+// serial port are also read by serial connects on other threads.
 struct EventCaptureState {
   std::atomic<uint32_t> captureRunning{0};  // non-zero while a listener is to run
   ThreadHandle* captureThread = nullptr;
   uint32_t udpSenderAddress = 0;  // network byte order; 0 accepts any sender
   uint16_t udpPort = 0;
-  uint32_t serialPort = 0;
-  uint32_t serialBaud = 0;   // 0 means 115200
-  uint32_t captureMode = 0;  // 0 = UDP, 1 = serial
+  RelaxedValue<uint32_t> serialPort{0};
+  uint32_t serialBaud = 0;                // 0 means 115200
+  RelaxedValue<uint32_t> captureMode{0};  // 0 = UDP, 1 = serial
   EventCaptureCallback captureCallback = nullptr;
   uint32_t captureUserParam = 0;
-  std::atomic<ListenerSetUp> listenerSetUp{ListenerSetUp::kPending};
-  ThreadSignal listenerReported;
+  ListenerReport listenerReport;
 };
 
 extern EventCaptureState eventCaptureState;
@@ -43,6 +59,9 @@ int32_t BeginEventCapture(uint32_t mode, uint32_t a, uint32_t b, EventCaptureCal
 // Clears the run flag and waits for the listener to end. On the listener's own thread (from the
 // callback) it returns at once; the listener ends after the callback returns.
 void EndEventCapture();
+
+// True while a serial capture runs on COM port `port` (a serial connect refuses that port).
+bool CaptureHoldsSerialPort(uint32_t port);
 
 // Stops a capture that still runs when the library is unloaded.
 void StopEventCaptureAtUnload();

@@ -9,18 +9,24 @@ Exchange::Exchange(DeviceContext& context, uint32_t machine)
 }
 
 bool Exchange::Send(uint32_t code, uint32_t p1, uint32_t p2) {
-  return context_.SendCommand(code, p1, p2) != 0;
+  if (LinkSendCommand(code, p1, p2, kStandardTimeoutMs) != 0) return true;
+  context_.lastError = kErrorSend;
+  return false;
 }
 
 bool Exchange::Move(const Block& block) {
+  int32_t moved = 0;
   if (block.direction == Direction::Send) {
-    if (block.carrier == Carrier::Bulk) return context_.SendBulk(block.data, block.length) != 0;
-    if (LinkSendData(block.data, block.length) != 0) return true;
-    context_.lastError = kErrorSend;
-    return false;
+    moved = block.carrier == Carrier::Bulk ? LinkSendBulk(block.data, block.length)
+                                           : LinkSendData(block.data, block.length);
+    if (moved == 0) context_.lastError = kErrorSend;
+  } else {
+    moved = block.carrier == Carrier::Bulk
+                ? LinkReceiveBulk(block.data, block.length, kStandardTimeoutMs)
+                : LinkReceiveData(block.data, block.length, kStandardTimeoutMs);
+    if (moved == 0) context_.lastError = kErrorReceive;
   }
-  if (block.carrier == Carrier::Bulk) return context_.ReceiveBulk(block.data, block.length) != 0;
-  return context_.ReceiveData(block.data, block.length) != 0;
+  return moved != 0;
 }
 
 bool Exchange::Move(std::span<const Block> blocks) {
@@ -47,11 +53,9 @@ bool Exchange::Run(const Command& command, Reply* reply) {
 }
 
 int32_t Exchange::Succeed() {
-  context_.lastError = kErrorNone;
-  return 1;
+  return context_.Succeeded();
 }
 
 int32_t Exchange::Invalid() {
-  context_.lastError = kErrorInvalid;
-  return 0;
+  return context_.RejectArgument();
 }

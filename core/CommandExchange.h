@@ -1,15 +1,18 @@
 // The one road of every exchange with a terminal: store lastError 5, select the machine number,
 // send the command, move the blocks that go before the reply, receive the reply, test its
 // status, move the blocks that follow, and store lastError 0. A failed send stores 2, a failed
-// receive 3; a refusal (0 in the low 16 bits of the status) leaves 5.
+// receive 3; a refusal (0 in the low 16 bits of the status) leaves 5. This is the one place
+// where a link call's failure becomes a last-error code.
 //
-// An operation describes its commands as `Command` values and runs them on one `Exchange`.
+// An operation describes its commands as `Command` values and runs them on one `Exchange`, which
+// holds the exchange lock from the selection until it goes.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
 #include "core/DeviceContext.h"
+#include "core/ExchangeLock.h"
 
 // Which pair of link operations carries a block: LinkSendData / LinkReceiveData or
 // LinkSendBulk / LinkReceiveBulk. Fixed per command, whatever the block's size.
@@ -68,7 +71,7 @@ class Exchange {
   bool Move(std::span<const Block> blocks);
   bool Receive(Reply& reply, uint32_t timeoutMs = kStandardTimeoutMs);
 
-  // Step 9: lastError 0, result 1.
+  // Every step done: lastError 0, result 1.
   int32_t Succeed();
 
   // An argument check that fails: lastError 4, result 0.
@@ -78,6 +81,7 @@ class Exchange {
   uint32_t machine() const { return machine_; }
 
  private:
+  ExchangeLock lock_;
   DeviceContext& context_;
   uint32_t machine_;
 };

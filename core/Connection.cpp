@@ -2,40 +2,46 @@
 
 #include <string>
 
+#include "core/CommandExchange.h"
+#include "core/ExchangeLock.h"
 #include "core/FamilyProbe.h"
 #include "core/TextConversions.h"
 #include "platform/CodePages.h"
 #include "platform/DeviceLink.h"
 
-int32_t OpenSerialLink(DeviceContext& context, uint32_t machine, uint32_t port, uint32_t baud) {
-  context.lastError = kErrorRefused;
-  LinkSelectMachine(machine);
-  LinkClose();
+LinkOpening OpenSerialLink(DeviceContext& context, uint32_t machine, uint32_t port, uint32_t baud) {
+  Exchange exchange(context, machine);
+  LinkClose();  // any link the number still has
   const int32_t opened =
       port != 0 ? LinkOpenSerial(port, baud) : LinkOpenPortZero(-1, 1, 0, 1, 0, 0);
-  if (opened == 0) return 0;
+  if (opened == 0) return {};
   context.connectedMachine = machine;
-  context.lastError = kErrorNone;
-  return ProbeDeviceType(context);
+  exchange.Succeed();
+  return {true, ProbeDeviceType(exchange)};
 }
 
 int32_t OpenTcpLink(DeviceContext& context, uint32_t machine, uint32_t address, uint32_t port,
                     uint32_t value) {
-  context.lastError = kErrorRefused;
-  LinkSelectMachine(machine);
-  LinkClose();
+  Exchange exchange(context, machine);
+  LinkClose();  // any link the number still has
   const int32_t opened = LinkOpenTcp(address, port, value, 1, 0);
   if (opened == 0) return 0;
   context.connectedMachine = machine;
-  context.lastError = kErrorNone;
-  ProbeDeviceType(context);
+  exchange.Succeed();
+  ProbeDeviceType(exchange);
   return opened;
 }
 
-uint32_t ParseAddressText(BSTR text) {
+void CloseLink(uint32_t machine) {
+  ExchangeLock lock;
+  LinkSelectMachine(machine);
+  LinkClose();
+}
+
+bool ParseAddressText(BSTR text, uint32_t& address) {
   std::string ansi;
-  if (!WideToAnsi(CodePage::Thread, text, WideLength(text), ansi)) ansi.clear();
-  return ParseIpAddress(ansi.c_str());
+  if (!WideToAnsi(CodePage::Thread, text, WideLength(text), ansi)) return false;
+  return ParseDottedAddress(ansi.c_str(), address);
 }
 
 uint64_t ParseDeviceId(BSTR text) {

@@ -1,44 +1,62 @@
 // Connecting and disconnecting terminals.
-#include "capture/CaptureBusyFlag.h"
-#include "capture/EventCapture.h"
+#include "ORVEXDLL.h"
+#include "core/CaptureBusyFlag.h"
+#include "core/CapturedSerialPort.h"
+#include "core/CommandExchange.h"
 #include "core/Connection.h"
 #include "core/DeviceRegistry.h"
+#include "core/ExchangeLock.h"
 #include "core/ExportGuard.h"
 #include "core/FamilyProbe.h"
-#include "ORVEXDLL.h"
-#include "library/Application.h"
 #include "platform/DeviceLink.h"
+
+namespace {
+
+// Takes the number out of the registry and closes its link, under the exchange lock: a connect
+// of the same number on another thread then opens its new link only after this close.
+void DisconnectMachine(DeviceRegistry& registry, uint32_t machine) {
+  ExchangeLock lock;
+  const ContextRef context = registry.RemoveDeviceContext(machine);
+  if (!context) return;
+  context->connectedMachine = 0;
+  context->Succeeded();
+  CloseLink(machine);
+}
+
+}  // namespace
 
 ORVEX_API int32_t ORVEX_STDCALL _ConnectSerial(uint32_t machine, uint32_t port, uint32_t baud) {
   return Guarded<int32_t>(0, [&]() -> int32_t {
-    if (eventCaptureState.captureRunning.load() != 0 && eventCaptureState.captureMode == 1 &&
-        eventCaptureState.serialPort == port) {
-      return 0;
+    DeviceRegistry* registry = Registry();
+    if (registry == nullptr || IsSerialPortCaptured(port)) return 0;
+    const ContextRef context = registry->CreateDeviceContext(machine);
+    if (!context) return 0;
+    ExchangeLock lock;
+    const LinkOpening link = OpenSerialLink(*context, machine, port, baud);
+    if (link.probe == 0) {
+      // A link that opened but whose probe failed is closed, so that the port is not left held.
+      if (link.opened) CloseLink(machine);
+      registry->RemoveDeviceContext(machine);
     }
-    DeviceContext* context = Registry().CreateDeviceContext(machine);
-    if (context == nullptr) return 0;
-    const int32_t r = OpenSerialLink(*context, machine, port, baud);
-    if (r == 0) {
-      // A link that opened but whose probe failed (lastError 2 or 3; a link that did not open
-      // leaves 5) is closed, so that the port is not left held.
-      if (context->lastError != kErrorRefused) {
-        LinkSelectMachine(machine);
-        LinkClose();
-      }
-      Registry().RemoveDeviceContext(machine);
-    }
-    return r;
+    return link.probe;
   });
 }
 
 ORVEX_API int32_t ORVEX_STDCALL _ConnectTcpip(uint32_t machine, BSTR* address, uint32_t port,
                                               uint32_t value) {
   return Guarded<int32_t>(0, [&]() -> int32_t {
-    if (address == nullptr) return 0;
-    DeviceContext* context = Registry().CreateDeviceContext(machine);
-    if (context == nullptr) return 0;
-    const int32_t r = OpenTcpLink(*context, machine, ParseAddressText(*address), port, value);
-    if (r == 0) Registry().RemoveDeviceContext(machine);
+    DeviceRegistry* registry = Registry();
+    if (registry == nullptr || address == nullptr) return 0;
+    const ContextRef context = registry->CreateDeviceContext(machine);
+    if (!context) return 0;
+    uint32_t ip = 0;
+    if (!ParseAddressText(*address, ip)) {
+      context->RejectArgument();
+      registry->RemoveDeviceContext(machine);
+      return 0;
+    }
+    const int32_t r = OpenTcpLink(*context, machine, ip, port, value);
+    if (r == 0) registry->RemoveDeviceContext(machine);
     return r;
   });
 }
@@ -48,28 +66,33 @@ ORVEX_API uint32_t ORVEX_STDCALL _ConnectP2p(BSTR* id, BSTR* address, uint32_t a
   return Guarded<uint32_t>(0, [&]() -> uint32_t {
     // The out value is written on every way out, so the host never reads an unwritten one.
     if (out != nullptr) *out = 0;
-    if (id == nullptr || address == nullptr) return 0;
+    DeviceRegistry* registry = Registry();
+    if (registry == nullptr || id == nullptr || address == nullptr) return 0;
     const uint64_t deviceId = ParseDeviceId(*id);
-    const uint32_t ip = ParseAddressText(*address);
+    uint32_t ip = 0;
+    if (!ParseAddressText(*address, ip)) return 0;
+    // The link library picks the number: the lock is held from the open, which selects it, to
+    // the end of the probe.
+    ExchangeLock lock;
     uint32_t assigned = 0;
     const uint32_t machine = LinkOpenP2p(ip, a, b, static_cast<uint32_t>(deviceId),
                                          static_cast<uint32_t>(deviceId >> 32), &assigned);
     if (out != nullptr) *out = assigned;
     if (machine == 0) return 0;
-    DeviceContext* context = nullptr;
+    ContextRef context;
     try {
-      context = Registry().CreateDeviceContext(machine);
+      context = registry->CreateDeviceContext(machine);
     } catch (...) {
       context = nullptr;
     }
-    LinkSelectMachine(machine);
-    if (context == nullptr) {
-      LinkClose();
+    if (!context) {
+      CloseLink(machine);
       return 0;
     }
+    Exchange exchange(*context, machine);
     context->connectedMachine = machine;
-    context->lastError = kErrorNone;
-    ProbeDeviceType(*context);
+    exchange.Succeed();
+    ProbeDeviceType(exchange);
     return machine;
   });
 }
@@ -82,7 +105,8 @@ ORVEX_API int32_t ORVEX_STDCALL _PrepareP2p(BSTR* id, BSTR* address, uint32_t v1
     if (!busy.held()) return 0;
     if (id == nullptr || address == nullptr) return 0;
     const uint64_t deviceId = ParseDeviceId(*id);
-    const uint32_t ip = ParseAddressText(*address);
+    uint32_t ip = 0;
+    if (!ParseAddressText(*address, ip)) return 0;
     return LinkPrepareP2p(ip, v1, static_cast<uint32_t>(deviceId),
                           static_cast<uint32_t>(deviceId >> 32), v2, v3, v4, v5, v6, v7, v8);
   });
@@ -90,24 +114,21 @@ ORVEX_API int32_t ORVEX_STDCALL _PrepareP2p(BSTR* id, BSTR* address, uint32_t v1
 
 ORVEX_API void ORVEX_STDCALL _Disconnect(uint32_t machine) {
   Guarded([&] {
-    DeviceContext* context = Registry().FindDeviceContext(machine);
-    if (context == nullptr) return;
-    context->connectedMachine = 0;
-    context->lastError = kErrorNone;
-    LinkSelectMachine(machine);
-    LinkClose();
-    Registry().RemoveDeviceContext(machine);
+    DeviceRegistry* registry = Registry();
+    if (registry != nullptr) DisconnectMachine(*registry, machine);
   });
 }
 
 ORVEX_API void ORVEX_STDCALL _DisconnectAll(void) {
   Guarded([] {
-    Registry().RemoveAll([](DeviceContext& context) {
+    DeviceRegistry* registry = Registry();
+    if (registry == nullptr) return;
+    ExchangeLock lock;
+    registry->RemoveAll([](DeviceContext& context) {
       const uint32_t machine = context.connectedMachine;
       context.connectedMachine = 0;
-      context.lastError = kErrorNone;
-      LinkSelectMachine(machine);
-      LinkClose();
+      context.Succeeded();
+      CloseLink(machine);
     });
   });
 }

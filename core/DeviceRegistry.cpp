@@ -1,28 +1,61 @@
 #include "core/DeviceRegistry.h"
 
-#include "library/Application.h"
+#include <atomic>
+#include <new>
 
-DeviceContext* DeviceRegistry::CreateDeviceContext(uint32_t machine) {
-  CriticalSectionLock lock(*registryLock);
-  auto found = contexts_.find(machine);
-  if (found != contexts_.end()) return nullptr;
-  auto context = std::make_unique<DeviceContext>(machine);
-  DeviceContext* result = context.get();
-  contexts_.emplace(machine, std::move(context));
-  return result;
+namespace {
+std::atomic<DeviceRegistry*> theRegistry{nullptr};
+}  // namespace
+
+ContextRef DeviceRegistry::CreateDeviceContext(uint32_t machine) {
+  std::lock_guard<std::mutex> lock(lock_);
+  if (contexts_.count(machine) != 0) return nullptr;
+  auto context = std::make_shared<DeviceContext>(machine);
+  contexts_.emplace(machine, context);
+  return context;
 }
 
-DeviceContext* DeviceRegistry::FindDeviceContext(uint32_t machine) {
-  CriticalSectionLock lock(*registryLock);
+ContextRef DeviceRegistry::FindDeviceContext(uint32_t machine) const {
+  std::lock_guard<std::mutex> lock(lock_);
   auto found = contexts_.find(machine);
-  return found == contexts_.end() ? nullptr : found->second.get();
+  return found == contexts_.end() ? nullptr : found->second;
 }
 
-void DeviceRegistry::RemoveDeviceContext(uint32_t machine) {
-  CriticalSectionLock lock(*registryLock);
-  contexts_.erase(machine);
+ContextRef DeviceRegistry::RemoveDeviceContext(uint32_t machine) {
+  std::lock_guard<std::mutex> lock(lock_);
+  auto found = contexts_.find(machine);
+  if (found == contexts_.end()) return nullptr;
+  ContextRef context = std::move(found->second);
+  contexts_.erase(found);
+  return context;
 }
 
 void DeviceRegistry::Clear() {
-  contexts_.clear();
+  std::map<uint32_t, ContextRef> gone;
+  std::lock_guard<std::mutex> lock(lock_);
+  gone.swap(contexts_);
+}
+
+DeviceRegistry* Registry() {
+  return theRegistry.load(std::memory_order_acquire);
+}
+
+bool CreateRegistry() {
+  if (Registry() != nullptr) return true;
+  auto* registry = new (std::nothrow) DeviceRegistry;
+  if (registry == nullptr) return false;
+  theRegistry.store(registry, std::memory_order_release);
+  return true;
+}
+
+void DestroyRegistry() {
+  DeviceRegistry* registry = theRegistry.exchange(nullptr);
+  if (registry == nullptr) return;
+  registry->Clear();
+  delete registry;
+}
+
+ContextRef FindRegisteredContext(uint32_t machine) {
+  DeviceRegistry* registry = Registry();
+  return registry == nullptr ? nullptr : registry->FindDeviceContext(machine);
 }

@@ -1,50 +1,64 @@
-// The process-wide map from machine number to its DeviceContext, in ascending unsigned order.
+// The process-wide map from machine number to its DeviceContext, in ascending unsigned order,
+// with the lock that guards it.
+//
+// A context in use is never deleted: a lookup hands out shared ownership, which the export holds
+// until it returns. Removing a number takes it out of the map at once; its context goes when the
+// last export that holds it is done. Lock order: the exchange lock (when one is taken) before
+// the registry's own, never the other way round.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 
 #include "core/DeviceContext.h"
+
+using ContextRef = std::shared_ptr<DeviceContext>;
 
 class DeviceRegistry {
  public:
   // A new context for an unregistered number; null when the number is registered already (the
   // registered context is left untouched). Throws std::bad_alloc, with nothing added, when the
   // context cannot be allocated.
-  DeviceContext* CreateDeviceContext(uint32_t machine);
+  ContextRef CreateDeviceContext(uint32_t machine);
 
   // The context registered under the number, or null.
-  DeviceContext* FindDeviceContext(uint32_t machine);
+  ContextRef FindDeviceContext(uint32_t machine) const;
 
-  // Deletes the number's context and erases its entry; no link call. Nothing when unregistered.
-  void RemoveDeviceContext(uint32_t machine);
+  // Takes the number out of the map and hands back its context (null when unregistered); no
+  // link call. The context is deleted once nobody holds it.
+  ContextRef RemoveDeviceContext(uint32_t machine);
 
-  // Erases every entry, lowest number first, calling `close` on each context before deleting it.
-  // Holds the registry lock for the whole loop.
+  // Takes every entry out, lowest number first, calling `close` on each context. Holds the
+  // registry lock for the whole loop; the caller holds the exchange lock for the link calls.
   template <typename Close>
   void RemoveAll(Close close);
 
-  // Deletes every context without any link call (at unload).
+  // Forgets every entry without any link call (at unload).
   void Clear();
 
  private:
-  std::map<uint32_t, std::unique_ptr<DeviceContext>> contexts_;
-
-  friend class DeviceRegistryTestAccess;
+  mutable std::mutex lock_;
+  std::map<uint32_t, ContextRef> contexts_;
 };
 
-// The registry and its lock; both exist between load and unload.
-DeviceRegistry& Registry();
+// The registry exists from load to unload; outside that (or after a load that failed) there is
+// none and every export that needs one fails.
+DeviceRegistry* Registry();
+bool CreateRegistry();
+void DestroyRegistry();
 
-#include "library/Application.h"
+// The context registered under the number, or null (also when there is no registry).
+ContextRef FindRegisteredContext(uint32_t machine);
 
 template <typename Close>
 void DeviceRegistry::RemoveAll(Close close) {
-  CriticalSectionLock lock(*registryLock);
+  std::lock_guard<std::mutex> lock(lock_);
   while (!contexts_.empty()) {
     auto first = contexts_.begin();
-    close(*first->second);
+    const ContextRef context = first->second;
     contexts_.erase(first);
+    close(*context);
   }
 }

@@ -1,12 +1,22 @@
-// No C++ exception leaves an export: hosts built by another compiler cannot catch one. An
-// allocation or array call that fails ends the export with its failure result. The one
-// exception is the field error of the Linux build, which a host catches on purpose: it passes.
+// The frame of every export. No C++ exception leaves an export: hosts built by another compiler
+// cannot catch one. An allocation or array call that fails ends the export with its failure
+// result. The one exception is the field error of the Linux build, which a host catches on
+// purpose: it passes.
+//
+// An export that takes a machine number is a thin wrapper:
+//
+//   return WithContext(machine, [&](DeviceContext& context) { return Operation(context, ...); });
+//
+// An unregistered number (or no registry: the library is not loaded) gives the failure result
+// with nothing stored and no link call; otherwise the body runs with the context held, so that
+// a disconnect on another thread cannot delete it underneath.
 #pragma once
 
+#include <cstdint>
 #include <new>
 #include <utility>
 
-#include "platform/CallingConvention.h"
+#include "core/DeviceRegistry.h"
 #include "platform/FieldError.h"
 
 template <typename Result, typename Body>
@@ -28,4 +38,20 @@ void Guarded(Body&& body) {
     throw;
   } catch (...) {
   }
+}
+
+// Runs `body` on the number's context; `failure` for an unregistered number or a failure.
+template <typename Result, typename Body>
+Result WithContext(uint32_t machine, Result failure, Body&& body) {
+  return Guarded<Result>(failure, [&]() -> Result {
+    const ContextRef context = FindRegisteredContext(machine);
+    if (!context) return failure;
+    return std::forward<Body>(body)(*context);
+  });
+}
+
+// The usual case: the failure result is 0.
+template <typename Body>
+int32_t WithContext(uint32_t machine, Body&& body) {
+  return WithContext<int32_t>(machine, 0, std::forward<Body>(body));
 }

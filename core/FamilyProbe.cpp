@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "platform/DebugOutput.h"
-#include "platform/DeviceLink.h"
 
 namespace {
 
@@ -55,18 +54,14 @@ void WriteTypeDebugText(const DeviceContext& context) {
   WriteDebugText(wide);
 }
 
-int32_t ProbeDeviceType(DeviceContext& context) {
-  uint32_t word = 0;
-  uint32_t status = 0;
-  if (context.SendCommand(kProbeCommand, 1, 0) == 0) return 0;
-  const int32_t received = LinkReceiveReply(&status, &word, kStandardTimeoutMs);
-  if (received == 0) {
-    // A reply that did not come decodes as 0, which matches no family, whatever the link left
-    // in the word.
-    context.lastError = kErrorReceive;
-    word = 0;
-  }
-  ApplyIdentificationWord(context, word);
+int32_t ProbeDeviceType(Exchange& exchange) {
+  DeviceContext& context = exchange.context();
+  if (!exchange.Send(kProbeCommand, 1, 0)) return 0;
+  Reply reply;
+  const bool received = exchange.Receive(reply);
+  // A reply that did not come decodes as 0, which matches no family, whatever the link left in
+  // the word.
+  ApplyIdentificationWord(context, received ? reply.value : 0);
   WriteTypeDebugText(context);
-  return received;
+  return received ? 1 : 0;
 }

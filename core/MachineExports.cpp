@@ -1,12 +1,12 @@
 // Machine-level exports: brand, last error, version, the .NET flag, host lookup.
 #include <string>
 
+#include "ORVEXDLL.h"
 #include "core/DeviceRegistry.h"
+#include "core/DotNetMode.h"
 #include "core/ExportGuard.h"
 #include "core/FamilyProbe.h"
 #include "core/MachineAddress.h"
-#include "ORVEXDLL.h"
-#include "library/Application.h"
 #include "platform/CodePages.h"
 #include "platform/HostLookup.h"
 #include "platform/OleAutomation.h"
@@ -27,25 +27,21 @@ bool EqualsIgnoringCase(const WCHAR* text, const char* name) {
 }  // namespace
 
 ORVEX_API int32_t ORVEX_STDCALL _SetMachineType(uint32_t machine, const WCHAR* brandText) {
-  return Guarded<int32_t>(0, [&]() -> int32_t {
-    DeviceContext* context = Registry().FindDeviceContext(machine);
-    if (context == nullptr) return 0;
-    context->lastError = kErrorNone;
-    int32_t result = 1;
+  return WithContext(machine, [&](DeviceContext& context) {
+    int32_t result = context.Succeeded();
     if (brandText != nullptr && EqualsIgnoringCase(brandText, "Pelmor")) {
-      context->brand = 0;
-      if (context->family == 0) context->version = 0;
+      context.brand = 0;
+      if (context.family == 0) context.version = 0;
     } else if (brandText != nullptr && EqualsIgnoringCase(brandText, "Tamsova")) {
-      context->brand = 1;
-      if (context->family == 0) {
-        context->family = 1;
-        context->version = 0;
+      context.brand = 1;
+      if (context.family == 0) {
+        context.family = 1;
+        context.version = 0;
       }
     } else {
-      result = 0;
-      context->lastError = kErrorInvalid;
+      result = context.RejectArgument();
     }
-    WriteTypeDebugText(*context);
+    WriteTypeDebugText(context);
     return result;
   });
 }
@@ -55,26 +51,18 @@ ORVEX_API void ORVEX_STDCALL _DotNET(void) {
 }
 
 ORVEX_API int32_t ORVEX_STDCALL _GetLastError(uint32_t machine, uint32_t* code) {
-  return Guarded<int32_t>(0, [&]() -> int32_t {
-    DeviceContext* context = Registry().FindDeviceContext(machine);
-    if (code == nullptr) {
-      if (context != nullptr) context->lastError = kErrorInvalid;
-      return 0;
-    }
-    *code = kErrorRefused;
-    if (context == nullptr) return 0;
-    *code = context->lastError;
+  if (code != nullptr) *code = kErrorRefused;
+  return WithContext(machine, [&](DeviceContext& context) {
+    if (code == nullptr) return context.RejectArgument();
+    *code = context.lastError;
     return 1;
   });
 }
 
 ORVEX_API uint32_t ORVEX_STDCALL _GetInternalFwVer(uint32_t machine) {
-  return Guarded<uint32_t>(0, [&]() -> uint32_t {
-    DeviceContext* context = Registry().FindDeviceContext(machine);
-    return context == nullptr ? 0 : context->version;
-  });
+  return WithContext<uint32_t>(machine, 0,
+                               [](DeviceContext& context) -> uint32_t { return context.version; });
 }
-
 ORVEX_API int32_t ORVEX_STDCALL _GetMachineIP(const WCHAR* prefix, int32_t number, BSTR* text) {
   return Guarded<int32_t>(0, [&]() -> int32_t {
     if (text == nullptr || prefix == nullptr) return 0;

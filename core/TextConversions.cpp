@@ -35,6 +35,31 @@ uint32_t ParseIpAddress(const char* text) {
   return value;
 }
 
+bool ParseDottedAddress(const char* text, uint32_t& address) {
+  if (text == nullptr) return false;
+  const char* p = text;
+  auto skipSpaces = [&p] {
+    while (*p == ' ' || *p == '\t')
+      ++p;
+  };
+  skipSpaces();
+  uint32_t value = 0;
+  for (int group = 0; group < 4; ++group) {
+    if (group > 0 && *p++ != '.') return false;
+    if (*p < '0' || *p > '9') return false;
+    uint32_t number = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+      number = number * 10 + static_cast<uint32_t>(*p - '0');
+      if (number > 255) return false;
+    }
+    value = (value << 8) | number;
+  }
+  skipSpaces();
+  if (*p != 0) return false;
+  address = value;
+  return true;
+}
+
 bool IsWideSpace(WCHAR c) {
   switch (c) {
     case 0x09:

@@ -1,63 +1,31 @@
 #include "library/Application.h"
 
 #include "capture/EventCapture.h"
+#include "core/CapturedSerialPort.h"
 #include "core/DeviceRegistry.h"
 
 CORVEXDLLApp theApp;
-CriticalSection* captureLock = nullptr;
-CriticalSection* registryLock = nullptr;
-uint32_t captureBusy = 0;
-std::atomic<uint32_t> dotNetMode{0};
-
-namespace {
-DeviceRegistry* deviceRegistry = nullptr;
-void* libraryModule = nullptr;
-}  // namespace
 
 bool CORVEXDLLApp::InitInstance() {
-  captureLock = new CriticalSection;
-  registryLock = new CriticalSection;
+  SetCapturedSerialPortQuery(&CaptureHoldsSerialPort);
   return true;
 }
 
 int CORVEXDLLApp::ExitInstance() {
-  delete captureLock;
-  captureLock = nullptr;
-  delete registryLock;
-  registryLock = nullptr;
+  SetCapturedSerialPortQuery(nullptr);
   return 0;
 }
 
-DeviceRegistry& Registry() {
-  return *deviceRegistry;
-}
-
 bool LibraryLoad() {
-  try {
-    deviceRegistry = new DeviceRegistry;
-    if (theApp.InitInstance()) return true;
-  } catch (...) {
-  }
+  if (!CreateRegistry()) return false;
+  if (theApp.InitInstance()) return true;
   theApp.ExitInstance();
-  delete deviceRegistry;
-  deviceRegistry = nullptr;
+  DestroyRegistry();
   return false;
 }
 
 void LibraryUnload() {
   StopEventCaptureAtUnload();
   theApp.ExitInstance();
-  if (deviceRegistry != nullptr) {
-    deviceRegistry->Clear();
-    delete deviceRegistry;
-    deviceRegistry = nullptr;
-  }
-}
-
-void SetLibraryModule(void* module) {
-  libraryModule = module;
-}
-
-void* LibraryModule() {
-  return libraryModule;
+  DestroyRegistry();
 }

@@ -18,17 +18,13 @@ ReadDescription GeneralLogRead(const ReadCommands& commands, uint32_t recordSize
 
 int32_t ReadGeneralLog(DeviceContext& context, uint32_t machine, ReadKind kind) {
   const GeneralLogReadRoute& route = FindGeneralLogReadRoute(context.family, context.version);
-  const LogReader& reader =
-      kind == ReadKind::NewRecords ? route.newRecordsReader : route.allRecordsReader;
   const ReadDescription read =
       GeneralLogRead(kGeneralLogCommands, route.recordSize, route.transfer, route.echo);
-  return ReadRecordList(context, machine, read, reader.kind);
+  return ReadRecordList(context, machine, read, kind);
 }
 
 int32_t ReadExtendedGeneralLog(DeviceContext& context, uint32_t machine, ReadKind kind) {
-  const LogReader& reader =
-      kind == ReadKind::NewRecords ? ReadGeneralLogDataExt_F8 : ReadAllGLogDataExt_F8;
   const ReadDescription read = GeneralLogRead(
       kExtendedGeneralLogCommands, kExtendedGeneralLogRecordSize, Transfer::TwoPart, true);
-  return ReadRecordList(context, machine, read, reader.kind);
+  return ReadRecordList(context, machine, read, kind);
 }

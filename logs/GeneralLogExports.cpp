@@ -1,22 +1,12 @@
 // The general-log exports: the reads of every family, family 8's extended reads, and the fetch.
-#include "core/DeviceRegistry.h"
-#include "core/ExportGuard.h"
 #include "ORVEXDLL.h"
+#include "core/ExportGuard.h"
 #include "logs/GeneralLogDownload.h"
 #include "logs/GeneralLogFetch.h"
 
 namespace {
 
 constexpr uint32_t kExtendedLogFamily = 8;
-
-template <typename Body>
-int32_t WithContext(uint32_t machine, Body&& body) {
-  return Guarded<int32_t>(0, [&]() -> int32_t {
-    DeviceContext* context = Registry().FindDeviceContext(machine);
-    if (context == nullptr) return 0;
-    return body(*context);
-  });
-}
 
 int32_t FetchGeneralLog(uint32_t machine, const GLogOutputs& out) {
   return WithContext(machine, [&](DeviceContext& context) {

@@ -15,10 +15,7 @@ void Store(int32_t* out, uint32_t value) {
 int32_t FetchGeneralLogRecord(DeviceContext& context, uint32_t machine, const GLogOutputs& out) {
   const GeneralLogFetchRoute& route = FindGeneralLogFetchRoute(context.family, context.version);
   const GLogDecoder decode = route.decoder.decode;
-  if (decode == nullptr) {
-    context.lastError = kErrorInvalid;
-    return 0;
-  }
+  if (decode == nullptr) return context.RejectArgument();
   const GLogDecodeInput input{machine, context.family, context.glogExtendedFormat};
   return FetchRecord(context, context.glog, machine, route.recordSize.Of(context.version),
                      [&](const uint8_t* record) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "core/DeviceTime.h"
-#include "users/UInt128.h"
+#include "core/UInt128.h"
 
 struct GLogFields {
   uint32_t extraValue = 0;

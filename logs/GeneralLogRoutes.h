@@ -10,17 +10,13 @@
 #include "logs/LogReadEngine.h"
 #include "logs/RouteRules.h"
 
-// A named reader; every reader is the read engine run with its row's description.
-struct LogReader {
-  std::string_view name;
-  ReadKind kind;
-};
-
+// Every reader is the read engine run with its row's record size, transfer and echo; the names
+// are those of the readers that each row stands for.
 struct GeneralLogReadRoute {
   FamilySet families;
   VersionRule version;
-  const LogReader& newRecordsReader;  // _ReadGeneralLogData
-  const LogReader& allRecordsReader;  // _ReadAllGLogData
+  std::string_view newRecordsReader;  // _ReadGeneralLogData
+  std::string_view allRecordsReader;  // _ReadAllGLogData
   uint32_t recordSize;
   Transfer transfer;
   bool echo;
@@ -48,15 +44,13 @@ struct RecordSizeRule {
 struct GeneralLogFetchRoute {
   FamilySet families;
   VersionRule version;
-  const GeneralLogDecoder& decoder;
+  GeneralLogDecoder decoder;
   RecordSizeRule recordSize;
-  char layout;  // 'A' to 'F', or 0 for a layout of the decoder's own
 };
 
 const GeneralLogReadRoute& FindGeneralLogReadRoute(uint32_t family, uint32_t version);
 const GeneralLogFetchRoute& FindGeneralLogFetchRoute(uint32_t family, uint32_t version);
 
-// Family 8's extended general log: its readers, record size 16, two-part transfer, echo.
-extern const LogReader ReadGeneralLogDataExt_F8;
-extern const LogReader ReadAllGLogDataExt_F8;
+// Family 8's extended general log (ReadGeneralLogDataExt_F8, ReadAllGLogDataExt_F8): record
+// size 16, two-part transfer, echo.
 constexpr uint32_t kExtendedGeneralLogRecordSize = 16;

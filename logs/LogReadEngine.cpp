@@ -2,11 +2,12 @@
 
 #include "core/LittleEndian.h"
 
-bool RecordsFit(const DeviceContext& context, const RecordList& list, uint64_t records,
-                uint32_t recordSize) {
-  const uint64_t offset = static_cast<uint64_t>(list.records - context.dataBuffer);
-  if (offset > kDataBufferSize) return false;
-  return records * recordSize <= kDataBufferSize - offset;
+bool RecordsFit(uint64_t records, uint32_t recordSize) {
+  return records * recordSize <= kDataBufferSize;
+}
+
+bool RecordsHeld(const DeviceContext& context, uint64_t records, uint32_t recordSize) {
+  return records * recordSize <= context.dataBuffer.size();
 }
 
 ListRead::ListRead(DeviceContext& context, uint32_t machine, const ReadDescription& read)
@@ -15,9 +16,8 @@ ListRead::ListRead(DeviceContext& context, uint32_t machine, const ReadDescripti
 }
 
 int32_t ListRead::Empty() {
-  list_.count = 0;
-  list_.cursor = 0;
-  exchange_.context().lastError = kErrorNoRecords;
+  list_.Empty();
+  exchange_.context().NoMoreRecords();
   return 1;
 }
 
@@ -32,44 +32,40 @@ bool ListRead::RequestRecords(uint32_t start, uint32_t count, Reply& reply) {
   return exchange_.Run({.code = code, .p1 = 1, .p2 = count, .before = before}, &reply);
 }
 
-bool ListRead::Fits(uint64_t records) {
-  return RecordsFit(exchange_.context(), list_, records, read_.recordSize);
-}
-
-void ListRead::DiscardOtherLists() {
+bool ListRead::MakeRoom(uint64_t records) {
   DeviceContext& context = exchange_.context();
-  for (RecordList* other : {&context.slog, &context.glog, &context.userIds}) {
-    if (other == &list_) continue;
-    other->count = 0;
-    other->cursor = 0;
-  }
-}
-
-bool ListRead::ReceiveRecords(uint32_t n) {
-  DeviceContext& context = exchange_.context();
-  const uint32_t size = read_.recordSize;
-  // A count the list cannot hold is refused before anything is received, so that no fetch can
-  // later step past dataBuffer.
-  if (!Fits(n)) {
+  // A count the storage cannot hold is refused before anything is received, so that no fetch
+  // can later step past dataBuffer.
+  if (!RecordsFit(records, read_.recordSize)) {
     context.lastError = kErrorReceive;
     return false;
   }
+  if (!context.dataBuffer.Prepare(records * read_.recordSize)) return false;
+  for (RecordList* list : {&context.slog, &context.glog, &context.userIds})
+    list->Empty();
+  return true;
+}
+
+bool ListRead::ReceiveRecords(uint32_t n) {
+  const uint32_t size = read_.recordSize;
+  if (!RecordsFit(n, size)) {
+    exchange_.context().lastError = kErrorReceive;
+    return false;
+  }
   if (read_.transfer == Transfer::OnePart) {
-    DiscardOtherLists();
-    return exchange_.Move(Block::ReceiveBulk(list_.records, n * size));
+    if (!MakeRoom(n)) return false;
+    return exchange_.Move(Block::ReceiveBulk(exchange_.context().dataBuffer.data(), n * size));
   }
   uint8_t header[8];
   if (!exchange_.Move(Block::ReceiveData(header, sizeof header))) return false;
   const uint32_t p = ReadU32(header);
   const uint32_t q = ReadU32(header + 4);
-  if (!Fits(uint64_t{p} + q)) {
-    context.lastError = kErrorReceive;
-    return false;
-  }
   // With p = q = 0 nothing is written to dataBuffer, so the other lists keep their records.
-  if (uint64_t{p} + q > 0) DiscardOtherLists();
-  if (p > 0 && !exchange_.Move(Block::ReceiveBulk(list_.records, p * size))) return false;
-  if (q > 0 && !exchange_.Move(Block::ReceiveBulk(list_.records + size_t{p} * size, q * size))) {
+  if (uint64_t{p} + q == 0) return true;
+  if (!MakeRoom(uint64_t{p} + q)) return false;
+  uint8_t* records = exchange_.context().dataBuffer.data();
+  if (p > 0 && !exchange_.Move(Block::ReceiveBulk(records, p * size))) return false;
+  if (q > 0 && !exchange_.Move(Block::ReceiveBulk(records + size_t{p} * size, q * size))) {
     return false;
   }
   return true;

@@ -6,8 +6,10 @@
 //
 // Every count from the terminal is checked against dataBuffer before anything is received: a
 // read whose records would not fit receives none of them and ends with result 0 and lastError 3,
-// count and cursor unchanged. Just before the first bulk receive of the records the other two
-// lists are emptied, since their records are about to be overwritten.
+// count and cursor unchanged. Just before the first bulk receive of the records the storage is
+// sized to them and every list is emptied, since the records are about to be overwritten: the
+// other lists for good, the read's own until it has completed, so that a read that fails half
+// way hands out nothing at all.
 #pragma once
 
 #include <cstdint>
@@ -84,14 +86,18 @@ class ListRead {
   RecordList& list() { return list_; }
 
  private:
-  bool Fits(uint64_t records);
-  void DiscardOtherLists();
+  // Sizes the storage to `records` records and empties every list; false when the storage
+  // cannot be had.
+  bool MakeRoom(uint64_t records);
 
   Exchange exchange_;
   const ReadDescription& read_;
   RecordList& list_;
 };
 
-// True when `records` records of `recordSize` bytes fit in dataBuffer from the list's start.
-bool RecordsFit(const DeviceContext& context, const RecordList& list, uint64_t records,
-                uint32_t recordSize);
+// True when `records` records of `recordSize` bytes fit in dataBuffer (16,000,000 bytes).
+bool RecordsFit(uint64_t records, uint32_t recordSize);
+
+// True when the first `records` records of `recordSize` bytes lie in what the last read
+// received: a fetch never reads past it.
+bool RecordsHeld(const DeviceContext& context, uint64_t records, uint32_t recordSize);

@@ -5,10 +5,10 @@
 #include <new>
 #include <vector>
 
+#include "ORVEXDLL.h"
+#include "core/DotNetMode.h"
 #include "core/ExportGuard.h"
 #include "core/LittleEndian.h"
-#include "ORVEXDLL.h"
-#include "library/Application.h"
 #include "names/XmlDocumentFields.h"
 #include "platform/FieldError.h"
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "ORVEXDLL.h"
 #include "core/DeviceRegistry.h"
 #include "core/DeviceTime.h"
-#include "ORVEXDLL.h"
 #include "logs/GeneralLogRecords.h"
 #include "tests/support/LinkScript.h"
 
@@ -58,8 +58,8 @@ std::vector<uint8_t> MakeRecords(uint32_t recordSize) {
 
 // Registers the machine and reads the records into its general log through the scripted link.
 DeviceContext& ReadRecords(const Sample& sample, const std::vector<uint8_t>& records) {
-  Registry().Clear();
-  DeviceContext& context = *Registry().CreateDeviceContext(kMachine);
+  Registry()->Clear();
+  DeviceContext& context = *Registry()->CreateDeviceContext(kMachine);
   context.family = sample.family;
   context.version = sample.version;
   LinkScript s;
@@ -67,7 +67,7 @@ DeviceContext& ReadRecords(const Sample& sample, const std::vector<uint8_t>& rec
   s.Reply(1, kRecords).ReceiveBulk(records).SendData(Le32({kRecords})).Reply(1, 0);
   s.Install();
   if (_ReadAllGLogData(kMachine) != 1 || ScriptedLinkPending() != 0) {
-    Registry().Clear();
+    Registry()->Clear();
     throw std::runtime_error("read failed");
   }
   ScriptedLinkReset();
@@ -92,7 +92,7 @@ void BM_FetchThroughExport(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * kRecords,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.SetLabel("R=" + std::to_string(sample.recordSize));
-  Registry().Clear();
+  Registry()->Clear();
 }
 
 // A whole all-records read of 1,000,000 records; the stand-in's copy of the bulk block into
@@ -114,7 +114,7 @@ void BM_ReadThroughExport(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kRecords * sample.recordSize);
   state.SetLabel("R=" + std::to_string(sample.recordSize));
   ScriptedLinkReset();
-  Registry().Clear();
+  Registry()->Clear();
 }
 
 void BM_DecodeBaseline(benchmark::State& state) {

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <random>
 
-#include "core/DeviceRegistry.h"
 #include "ORVEXDLL.h"
+#include "core/DeviceRegistry.h"
 #include "tests/support/HostStrings.h"
 #include "tests/support/LinkScript.h"
 
@@ -56,7 +56,7 @@ BENCHMARK(ConnectThousandIdleContexts)->Unit(benchmark::kMillisecond)->Iteration
 
 void LookupAmongThousand(benchmark::State& state) {
   for (uint32_t machine = 1; machine <= kMachines; ++machine) {
-    Registry().CreateDeviceContext(machine * 7919);
+    Registry()->CreateDeviceContext(machine * 7919);
   }
   std::mt19937 random(42);
   std::uniform_int_distribution<uint32_t> pick(1, kMachines);
@@ -65,10 +65,10 @@ void LookupAmongThousand(benchmark::State& state) {
     key = pick(random) * 7919;
   size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(Registry().FindDeviceContext(keys[i++ & 1023]));
+    benchmark::DoNotOptimize(Registry()->FindDeviceContext(keys[i++ & 1023]));
   }
   for (uint32_t machine = 1; machine <= kMachines; ++machine) {
-    Registry().RemoveDeviceContext(machine * 7919);
+    Registry()->RemoveDeviceContext(machine * 7919);
   }
 }
 BENCHMARK(LookupAmongThousand);

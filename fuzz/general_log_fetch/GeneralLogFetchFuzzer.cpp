@@ -1,6 +1,6 @@
 // General-log fetches of any family and version over any list: the input gives the family, the
 // version, the format, the list's count and cursor, and the records. Every fetch must stay inside
-// dataBuffer and every failure must leave its outputs unwritten.
+// what dataBuffer holds and every failure must leave its outputs unwritten.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -22,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   context->glog.machine = 1;
   size_t records = size - kHeader;
   if (records > kDataBufferSize) records = kDataBufferSize;
-  std::memcpy(context->dataBuffer, data + kHeader, records);
+  // The storage holds exactly what a read would have received.
+  if (!context->dataBuffer.Prepare(records)) return 0;
+  if (records != 0) std::memcpy(context->dataBuffer.data(), data + kHeader, records);
 
   const uint32_t recordSize =
       FindGeneralLogFetchRoute(context->family, context->version).recordSize.Of(context->version);
@@ -33,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t r = FetchGeneralLogRecord(
         *context, 1, {v, v + 1, v + 2, v + 3, v + 4, v + 5, v + 6, v + 7, v + 8, v + 9});
     if (r == 1) {
-      // The record handed out ended inside the buffer.
-      if ((uint64_t{before} + 1) * recordSize > kDataBufferSize) std::abort();
+      // The record handed out ended inside what the storage holds.
+      if ((uint64_t{before} + 1) * recordSize > context->dataBuffer.size()) std::abort();
       if (v[5] < 1 || v[5] > 12 || v[6] < 1 || v[6] > 31 || v[7] > 23) std::abort();
     } else {
       for (int32_t x : v) {

@@ -8,7 +8,6 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
   switch (reason) {
     case DLL_PROCESS_ATTACH:
       DisableThreadLibraryCalls(module);
-      SetLibraryModule(module);
       return LibraryLoad() ? TRUE : FALSE;
     case DLL_PROCESS_DETACH:
       LibraryUnload();

@@ -8,9 +8,9 @@
 #include <chrono>
 #include <thread>
 
-#include "capture/EventCapture.h"
 #include "ORVEXDLL.h"
-#include "library/Application.h"
+#include "capture/EventCapture.h"
+#include "core/CaptureBusyFlag.h"
 #include "tests/capture/FrameCollector.h"
 #include "tests/capture/PseudoTerminal.h"
 #include "tests/support/LinkScript.h"

@@ -9,9 +9,9 @@
 #include <memory>
 #include <thread>
 
-#include "capture/EventCapture.h"
 #include "ORVEXDLL.h"
-#include "library/Application.h"
+#include "capture/EventCapture.h"
+#include "core/CaptureBusyFlag.h"
 #include "platform/ThreadInfo.h"
 #include "tests/capture/FrameCollector.h"
 #include "tests/capture/LoopbackSocket.h"
@@ -35,7 +35,7 @@ class UdpCapture : public testing::Test {
   void TearDown() override {
     _StopEventCapture();
     FrameCollector::Instance().Reset();
-    EXPECT_EQ(captureBusy, 0u);
+    EXPECT_FALSE(CaptureBusy());
   }
   int32_t Start(uint32_t sender = 0, EventCaptureCallback callback = &CollectUdpPayload) {
     return _StartEventCapture(0, sender, port_, callback, kUserValue);
@@ -211,14 +211,15 @@ TEST_F(UdpCapture, ModeOtherThanUdpOrSerialStoresNothing) {
 TEST_F(UdpCapture, StopWithoutCaptureAndCallsWhileBusyChangeNothing) {
   _StopEventCapture();
   EXPECT_EQ(eventCaptureState.captureRunning.load(), 0u);
-  EXPECT_EQ(captureBusy, 0u);
+  EXPECT_FALSE(CaptureBusy());
 
   ASSERT_EQ(Start(), 1);
-  captureBusy = 1;  // another start, stop or peer-to-peer preparation in progress
+  // another start, stop or peer-to-peer preparation in progress
+  auto other = std::make_unique<CaptureBusyHold>();
   EXPECT_EQ(Start(), 0);
   _StopEventCapture();
   EXPECT_EQ(eventCaptureState.captureRunning.load(), 1u) << "a busy stop must not stop";
-  captureBusy = 0;
+  other.reset();
   ASSERT_TRUE(sender_.SendTo(port_, MakeFrame({0x0A})));
   ASSERT_TRUE(FrameCollector::Instance().WaitFor(1));
 }
@@ -246,7 +247,7 @@ TEST_F(UdpCapture, StopFromInsideTheCallbackEndsTheListenerAfterItReturns) {
     if (started == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_EQ(started, 1);
-  EXPECT_EQ(captureBusy, 0u);
+  EXPECT_FALSE(CaptureBusy());
   ASSERT_TRUE(sender_.SendTo(port_, MakeFrame({0x0C})));
   ASSERT_TRUE(FrameCollector::Instance().WaitFor(2));
   EXPECT_EQ(FrameCollector::Instance().frames()[1].payload, Bytes{0x0C});
@@ -298,7 +299,7 @@ TEST_F(UdpCapture, ListenerStillInTheCallbackAfterTheStopIsLeftToFinish) {
 
   _StopEventCapture();  // gives up waiting after its bound; the listener is not terminated
   EXPECT_EQ(eventCaptureState.captureRunning.load(), 0u);
-  EXPECT_EQ(captureBusy, 0u);
+  EXPECT_FALSE(CaptureBusy());
   EXPECT_NE(eventCaptureState.captureThread, nullptr);
   EXPECT_EQ(Start(), 0) << "the last listener still holds its socket";
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "ORVEXDLL.h"
 #include "capture/EventCapture.h"
+#include "core/CaptureBusyFlag.h"
 #include "core/Connection.h"
 #include "core/DeviceRegistry.h"
 #include "core/FamilyProbe.h"
-#include "ORVEXDLL.h"
 #include "tests/support/DebugCapture.h"
 #include "tests/support/HostStrings.h"
 #include "tests/support/LinkScript.h"
@@ -31,7 +34,7 @@ class Connections : public testing::Test {
   void TearDown() override {
     LinkScript().Install();
     // Whatever a test left registered goes without link calls that the script would refuse.
-    Registry().Clear();
+    Registry()->Clear();
     ClearDebugMessages();
   }
   void Connect(uint32_t machine, uint32_t word) {
@@ -67,7 +70,7 @@ TEST_F(Connections, ProbeTableSetsFamilyAndVersion) {
 TEST_F(Connections, TcpConnectProbesAndWritesTheDebugText) {
   Connect(4, 0x00112960);
   EXPECT_SCRIPT_DONE();
-  DeviceContext* context = Registry().FindDeviceContext(4);
+  ContextRef context = Registry()->FindDeviceContext(4);
   ASSERT_NE(context, nullptr);
   EXPECT_EQ(context->family, 3u);
   EXPECT_EQ(context->version, 0x11u);
@@ -92,12 +95,12 @@ TEST_F(Connections, TcpConnectKeepsTheContextWhenTheProbeFails) {
   ForEachLinkFault(
       script,
       [&] {
-        Registry().Clear();
+        Registry()->Clear();
         Bstr address("127.0.0.1");
         EXPECT_EQ(_ConnectTcpip(6, &address, 5005, 0), 1);
       },
       [&](size_t, uint32_t op) {
-        DeviceContext* context = Registry().FindDeviceContext(6);
+        ContextRef context = Registry()->FindDeviceContext(6);
         ASSERT_NE(context, nullptr);
         EXPECT_EQ(context->family, 0u);
         EXPECT_EQ(LastError(6), FailureErrorFor(op));
@@ -113,7 +116,7 @@ TEST_F(Connections, AProbeReplyThatFailsSetsNoFamilyFromWhatTheLinkWrote) {
   Bstr address("127.0.0.1");
   EXPECT_EQ(_ConnectTcpip(6, &address, 5005, 0), 1);
   EXPECT_SCRIPT_DONE();
-  DeviceContext* context = Registry().FindDeviceContext(6);
+  ContextRef context = Registry()->FindDeviceContext(6);
   ASSERT_NE(context, nullptr);
   EXPECT_EQ(context->family, 0u);
   EXPECT_EQ(context->version, 0u);
@@ -128,7 +131,7 @@ TEST_F(Connections, TcpConnectThatDoesNotOpenRegistersNothing) {
   Bstr address("127.0.0.1");
   EXPECT_EQ(_ConnectTcpip(6, &address, 5005, 0), 0);
   EXPECT_SCRIPT_DONE();
-  EXPECT_EQ(Registry().FindDeviceContext(6), nullptr);
+  EXPECT_EQ(Registry()->FindDeviceContext(6), nullptr);
   EXPECT_EQ(LastError(6), 5u);
 }
 
@@ -139,21 +142,62 @@ TEST_F(Connections, ANumberAlreadyRegisteredIsNotConnectedAgain) {
   EXPECT_EQ(_ConnectTcpip(7, &address, 5005, 0), 0);
   EXPECT_EQ(_ConnectSerial(7, 1, 9600), 0);
   EXPECT_EQ(ScriptedLinkCallCount(), 0u);
-  EXPECT_EQ(Registry().FindDeviceContext(7)->family, 8u);
+  EXPECT_EQ(Registry()->FindDeviceContext(7)->family, 8u);
 }
 
-TEST_F(Connections, NullAddressPointerMakesNoContextAndNullTextReadsAsEmpty) {
+TEST_F(Connections, NullAddressPointerOrTextMakesNoContext) {
   LinkScript().Install();
   EXPECT_EQ(_ConnectTcpip(3, nullptr, 1, 0), 0);
-  EXPECT_EQ(Registry().FindDeviceContext(3), nullptr);
-  EXPECT_EQ(ScriptedLinkCallCount(), 0u);
-
-  LinkScript s;
-  s.Select(3).Close().OpenTcp(0, 1, 0).Probe(0x0100);
-  s.Install();
   BSTR empty = nullptr;
-  EXPECT_EQ(_ConnectTcpip(3, &empty, 1, 0), 1);
-  EXPECT_SCRIPT_DONE();
+  EXPECT_EQ(_ConnectTcpip(3, &empty, 1, 0), 0);
+  EXPECT_EQ(Registry()->FindDeviceContext(3), nullptr);
+  EXPECT_EQ(ScriptedLinkCallCount(), 0u);
+}
+
+// Only four decimal groups of 0 to 255 reach the link: the lenient parse would carry a typo
+// into another host (10.0.0.300 is 10.0.1.44).
+TEST_F(Connections, AnAddressTextThatIsNoDottedQuadOpensNothing) {
+  struct Case {
+    const char* text;
+    uint32_t address;  // 0: refused
+  };
+  const Case cases[] = {
+      {"192.168.1.201", 0xC0A801C9},
+      {" 10.0.0.1 ", 0x0A000001},
+      {"010.001.002.003", 0x0A010203},
+      {"255.255.255.255", 0xFFFFFFFF},
+      {"383.0.0.1", 0},
+      {"10.0.0.300", 0},
+      {"10.1", 0},
+      {"1..2.3", 0},
+      {"1.2.3.4.5", 0},
+      {"", 0},
+      {"1.2.3.4x", 0},
+      {"1. 2.3.4", 0},
+      {"-1.2.3.4", 0},
+      {"1.2.3.", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Bstr address(c.text);
+    if (c.address != 0) {
+      TcpConnect(3, 0x2960).Install();
+      LinkScript s;
+      s.Select(3).Close().OpenTcp(c.address, 5005, 0).Probe(0x2960);
+      s.Install();
+      EXPECT_EQ(_ConnectTcpip(3, &address, 5005, 0), 1);
+      EXPECT_SCRIPT_DONE();
+      _DisconnectAll();
+      continue;
+    }
+    LinkScript().Install();
+    EXPECT_EQ(_ConnectTcpip(3, &address, 5005, 0), 0);
+    Bstr id("10");
+    EXPECT_EQ(_ConnectP2p(&id, &address, 1, 2, nullptr), 0u);
+    EXPECT_EQ(_PrepareP2p(&id, &address, 1, 2, 3, 4, 5, 6, 7, 8), 0);
+    EXPECT_EQ(ScriptedLinkCallCount(), 0u) << "nothing opened";
+    EXPECT_EQ(Registry()->FindDeviceContext(3), nullptr);
+  }
 }
 
 TEST_F(Connections, SerialConnectReturnsTheProbeResult) {
@@ -162,7 +206,7 @@ TEST_F(Connections, SerialConnectReturnsTheProbeResult) {
   s.Install();
   EXPECT_NE(_ConnectSerial(5, 3, 115200), 0);  // no family matched, still connected
   EXPECT_SCRIPT_DONE();
-  EXPECT_EQ(Registry().FindDeviceContext(5)->family, 0u);
+  EXPECT_EQ(Registry()->FindDeviceContext(5)->family, 0u);
 }
 
 TEST_F(Connections, SerialPortZeroUsesThePortZeroLink) {
@@ -171,7 +215,7 @@ TEST_F(Connections, SerialPortZeroUsesThePortZeroLink) {
   s.Install();
   EXPECT_NE(_ConnectSerial(5, 0, 9600), 0);
   EXPECT_SCRIPT_DONE();
-  EXPECT_EQ(Registry().FindDeviceContext(5)->family, 5u);
+  EXPECT_EQ(Registry()->FindDeviceContext(5)->family, 5u);
 }
 
 TEST_F(Connections, SerialConnectWhoseProbeFailsClosesTheLinkAndUnregisters) {
@@ -188,7 +232,7 @@ TEST_F(Connections, SerialConnectWhoseProbeFailsClosesTheLinkAndUnregisters) {
     s.Install();
     EXPECT_EQ(_ConnectSerial(5, 3, 9600), 0);
     EXPECT_SCRIPT_DONE();
-    EXPECT_EQ(Registry().FindDeviceContext(5), nullptr);
+    EXPECT_EQ(Registry()->FindDeviceContext(5), nullptr);
   }
 }
 
@@ -198,7 +242,7 @@ TEST_F(Connections, SerialLinkThatDoesNotOpenIsNotClosedAgain) {
   s.Install();
   EXPECT_EQ(_ConnectSerial(5, 3, 9600), 0);
   EXPECT_SCRIPT_DONE();
-  EXPECT_EQ(Registry().FindDeviceContext(5), nullptr);
+  EXPECT_EQ(Registry()->FindDeviceContext(5), nullptr);
 }
 
 TEST_F(Connections, SerialConnectRefusesThePortThatCaptureHolds) {
@@ -233,7 +277,7 @@ TEST_F(Connections, DisconnectClosesAndUnregisters) {
   s.Install();
   _Disconnect(12);
   EXPECT_SCRIPT_DONE();
-  EXPECT_EQ(Registry().FindDeviceContext(12), nullptr);
+  EXPECT_EQ(Registry()->FindDeviceContext(12), nullptr);
 }
 
 TEST_F(Connections, DisconnectAllClosesInAscendingOrder) {
@@ -246,7 +290,7 @@ TEST_F(Connections, DisconnectAllClosesInAscendingOrder) {
   _DisconnectAll();
   EXPECT_SCRIPT_DONE();
   for (uint32_t machine : {5u, 2u, 9u, 0x80000000u}) {
-    EXPECT_EQ(Registry().FindDeviceContext(machine), nullptr);
+    EXPECT_EQ(Registry()->FindDeviceContext(machine), nullptr);
   }
 }
 
@@ -260,7 +304,7 @@ TEST_F(Connections, P2pConnectRegistersTheAssignedNumber) {
   EXPECT_EQ(_ConnectP2p(&id, &address, 10, 20, &out), 41u);
   EXPECT_SCRIPT_DONE();
   EXPECT_EQ(out, 0xABCDu);
-  DeviceContext* context = Registry().FindDeviceContext(41);
+  ContextRef context = Registry()->FindDeviceContext(41);
   ASSERT_NE(context, nullptr);
   EXPECT_EQ(context->family, 3u);
   EXPECT_EQ(context->connectedMachine, 41u);
@@ -324,13 +368,13 @@ TEST_F(Connections, PrepareP2pForwardsAndHonoursTheBusyFlag) {
   s.Install();
   EXPECT_EQ(_PrepareP2p(&id, &address, 11, 12, 13, 14, 15, 16, 17, 18), 99);
   EXPECT_SCRIPT_DONE();
-  EXPECT_EQ(captureBusy, 0u);
+  EXPECT_FALSE(CaptureBusy());
 
-  captureBusy = 1;
+  auto other = std::make_unique<CaptureBusyHold>();
   LinkScript().Install();
   EXPECT_EQ(_PrepareP2p(&id, &address, 1, 2, 3, 4, 5, 6, 7, 8), 0);
   EXPECT_EQ(ScriptedLinkCallCount(), 0u);
-  captureBusy = 0;
+  other.reset();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/DeviceRegistry.h"
 #include "ORVEXDLL.h"
+#include "core/DeviceRegistry.h"
 #include "tests/support/LinkScript.h"
 
 namespace {
@@ -16,8 +16,9 @@ TEST(DeviceContext, StartsWithTheDocumentedValues) {
   EXPECT_EQ(context.lastError, 0u);
   EXPECT_EQ(context.glogExtendedFormat, 0u);
   EXPECT_EQ(context.lastBigUserId, UInt128{});
+  EXPECT_EQ(context.dataBuffer.data(), nullptr) << "an idle context holds no record storage";
+  EXPECT_EQ(context.dataBuffer.size(), 0u);
   for (const RecordList* list : {&context.slog, &context.glog, &context.userIds}) {
-    EXPECT_EQ(list->records, context.dataBuffer);
     EXPECT_EQ(list->count, 0u);
     EXPECT_EQ(list->cursor, 0u);
     EXPECT_EQ(list->machine, 17u);
@@ -29,8 +30,9 @@ TEST(DeviceContext, StartsWithTheDocumentedValues) {
     EXPECT_EQ(context.slogCodeMap[i], expected[i]) << i;
   for (uint8_t b : context.enrollBuffer)
     ASSERT_EQ(b, 0);
-  for (uint8_t b : context.largeEnrollBuffer)
-    ASSERT_EQ(b, 0);
+  const uint8_t* large = context.LargeEnrollBuffer();
+  for (size_t i = 0; i < kLargeEnrollBlockSize; ++i)
+    ASSERT_EQ(large[i], 0);
 }
 
 TEST(DeviceContext, EnrollNumberRangesFollowTheFamily) {
@@ -49,8 +51,8 @@ TEST(DeviceContext, EnrollNumberRangesFollowTheFamily) {
 }
 
 TEST(DeviceRegistry, CreatesOnceFindsAndRemoves) {
-  DeviceRegistry& registry = Registry();
-  DeviceContext* first = registry.CreateDeviceContext(7);
+  DeviceRegistry& registry = *Registry();
+  const ContextRef first = registry.CreateDeviceContext(7);
   ASSERT_NE(first, nullptr);
   first->brand = 1;
   EXPECT_EQ(registry.CreateDeviceContext(7), nullptr);

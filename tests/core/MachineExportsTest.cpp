@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/DeviceRegistry.h"
-#include "core/MachineAddress.h"
 #include "ORVEXDLL.h"
-#include "library/Application.h"
+#include "core/DeviceRegistry.h"
+#include "core/DotNetMode.h"
+#include "core/MachineAddress.h"
 #include "tests/support/DebugCapture.h"
 #include "tests/support/HostStrings.h"
 #include "tests/support/LinkScript.h"
@@ -13,13 +13,13 @@ namespace {
 class MachineExports : public testing::Test {
  protected:
   DeviceContext& Make(uint32_t machine, uint32_t family) {
-    DeviceContext* context = Registry().CreateDeviceContext(machine);
+    ContextRef context = Registry()->CreateDeviceContext(machine);
     context->family = family;
     context->version = 0x42;
     return *context;
   }
   void TearDown() override {
-    Registry().Clear();
+    Registry()->Clear();
     ClearDebugMessages();
   }
 };
@@ -53,7 +53,7 @@ TEST_F(MachineExports, SetMachineTypeSelectsBrandAndFamilyOne) {
     EXPECT_EQ(context.version, c.versionAfter);
     EXPECT_EQ(context.lastError, c.lastError);
     EXPECT_EQ(DebugMessages(), std::vector<std::string>{c.debug});
-    Registry().RemoveDeviceContext(30);
+    Registry()->RemoveDeviceContext(30);
   }
 }
 

@@ -24,7 +24,8 @@ int32_t Fetch(uint32_t machine, Outputs& o, FetchExport fetch = _GetGeneralLogDa
 // Puts records into the context's general-log list as a completed read leaves them.
 void Fill(DeviceContext& context, const std::vector<uint8_t>& records, uint32_t count,
           uint32_t owner) {
-  std::copy(records.begin(), records.end(), context.dataBuffer);
+  ASSERT_TRUE(context.dataBuffer.Prepare(records.size()));
+  std::copy(records.begin(), records.end(), context.dataBuffer.data());
   context.glog.count = count;
   context.glog.cursor = 0;
   context.glog.machine = owner;
@@ -103,7 +104,8 @@ TEST_F(GeneralLogFetch, NoRecordIsReadPastTheBuffer) {
   // A count larger than the buffer holds, as a list of smaller records could leave for a
   // decoder with larger ones: the last whole record is handed out, the next one is the end.
   DeviceContext& context = Make(2, 1042);  // 16-byte records: 1,000,000 fit
-  context.glog = {context.dataBuffer, 0xFFFFFFFFu, 999999, kMachine};
+  ASSERT_TRUE(context.dataBuffer.Prepare(kDataBufferSize));
+  context.glog = {0xFFFFFFFFu, 999999, kMachine};
   Outputs o;
   LinkScript().Select(kMachine).Install();
   EXPECT_EQ(Fetch(kMachine, o), 1);
@@ -131,7 +133,7 @@ TEST_F(GeneralLogFetch, DecodersOfALaterSubsystemWriteNothingYet) {
     EXPECT_TRUE(o.Untouched());
     EXPECT_EQ(context.glog.cursor, 0u);
     EXPECT_EQ(ScriptedLinkCallCount(), 0u);
-    Registry().Clear();
+    Registry()->Clear();
   }
 }
 
@@ -161,7 +163,7 @@ TEST_F(GeneralLogFetch, BigUserIdsAreKeptFromEachFetchedRecord) {
     // A failed fetch leaves it.
     EXPECT_EQ(Fetch(kMachine, o), 0);
     EXPECT_EQ(context.lastBigUserId, (UInt128{{0x44444444, 0x55555555, 0x6666, 0}}));
-    Registry().Clear();
+    Registry()->Clear();
   }
 }
 

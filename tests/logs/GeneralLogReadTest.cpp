@@ -45,7 +45,7 @@ TEST_F(GeneralLogRead, NewRecordsAfterTheReadMark) {
   EXPECT_EQ(context.glog.count, 6u);
   EXPECT_EQ(context.glog.cursor, 0u);
   EXPECT_EQ(context.glog.machine, kMachine);
-  EXPECT_TRUE(std::equal(records.begin(), records.end(), context.dataBuffer));
+  EXPECT_TRUE(std::equal(records.begin(), records.end(), context.dataBuffer.data()));
 }
 
 TEST_F(GeneralLogRead, StartAndCountFollowTheFlagAndTheMark) {
@@ -68,7 +68,7 @@ TEST_F(GeneralLogRead, StartAndCountFollowTheFlagAndTheMark) {
     EXPECT_SCRIPT_DONE();
     EXPECT_EQ(context.readNewOnly, c.readNewOnly);
     EXPECT_EQ(context.glog.count, 2u);  // what the terminal announced, not what was asked
-    Registry().Clear();
+    Registry()->Clear();
   }
 }
 
@@ -100,7 +100,7 @@ TEST_F(GeneralLogRead, NothingToReadEndsAfterTheFirstReply) {
               0);
     EXPECT_EQ(context.lastError, 6u);
     EXPECT_EQ(mode, -5);
-    Registry().Clear();
+    Registry()->Clear();
   }
   // The all-records read with a total of 0.
   DeviceContext& context = Make(0);
@@ -159,7 +159,7 @@ TEST_F(GeneralLogRead, TheFinalReplyIsNotTestedAndItsValueSetsTheFormat) {
     EXPECT_EQ(context.lastError, 0u);
     EXPECT_EQ(context.glog.count, 3u);
     EXPECT_EQ(context.glogExtendedFormat, c.format);
-    Registry().Clear();
+    Registry()->Clear();
   }
 }
 
@@ -202,8 +202,8 @@ TEST_F(GeneralLogRead, TwoPartTransfers) {
     EXPECT_EQ(_ReadAllGLogData(kMachine), 1);
     EXPECT_SCRIPT_DONE();
     EXPECT_EQ(context.glog.count, c.n);
-    EXPECT_TRUE(std::equal(records.begin(), records.end(), context.dataBuffer));
-    Registry().Clear();
+    EXPECT_TRUE(std::equal(records.begin(), records.end(), context.dataBuffer.data()));
+    Registry()->Clear();
   }
 }
 
@@ -235,7 +235,7 @@ TEST_F(GeneralLogRead, CountsThatDoNotFitTheBufferReceiveNothing) {
     EXPECT_EQ(context.glog.count, 3u);
     EXPECT_EQ(context.glog.cursor, 2u);
     EXPECT_EQ(context.slog.count, 5u) << "nothing was overwritten";
-    Registry().Clear();
+    Registry()->Clear();
   }
 }
 
@@ -294,18 +294,21 @@ TEST_F(GeneralLogRead, AFailedLinkCallEndsEveryReadWithItsCode) {
     ForEachLinkFault(
         c.script,
         [&] {
-          context.glog = {context.dataBuffer, 9, 4, 99};
+          context.glog = {9, 4, 99};
           context.glogExtendedFormat = 0;
           EXPECT_EQ(c.read(), 0);
         },
-        [&](size_t, uint32_t op) {
+        [&](size_t index, uint32_t op) {
           EXPECT_EQ(context.lastError, FailureErrorFor(op));
           EXPECT_EQ(context.glog.machine, kMachine);
-          EXPECT_EQ(context.glog.count, 9u);
-          EXPECT_EQ(context.glog.cursor, 4u);
+          // Once the records began to arrive the list's storage has been overwritten: the
+          // failed read hands out nothing, neither old records nor new.
+          const bool began = index >= FirstStep(c.script, kOpReceiveBulk);
+          EXPECT_EQ(context.glog.count, began ? 0u : 9u);
+          EXPECT_EQ(context.glog.cursor, began ? 0u : 4u);
           EXPECT_EQ(context.glogExtendedFormat, 0u);
         });
-    Registry().Clear();
+    Registry()->Clear();
   }
 }
 
@@ -333,7 +336,7 @@ TEST_F(GeneralLogRead, ExtendedReadsAreFamilyEightsOnly) {
   EXPECT_EQ(context.lastError, 3u);
   EXPECT_EQ(context.readNewOnly, 1u);
   // Family 8, whatever its version: commands 262 then 297, 16-byte records.
-  Registry().Clear();
+  Registry()->Clear();
   DeviceContext& eight = Make(8, 1);
   LinkScript s = NewReadHead(4, 3, 4, 1, 4, 297);
   s.ReceiveData(Le32({4, 0})).ReceiveBulk(Records(4, 16));

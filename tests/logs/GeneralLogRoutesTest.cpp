@@ -45,10 +45,8 @@ TEST(GeneralLogRoutes, ReadersByFamilyAndVersion) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "family " << c.family << " version " << c.version);
     const GeneralLogReadRoute& route = FindGeneralLogReadRoute(c.family, c.version);
-    EXPECT_EQ(route.newRecordsReader.name, c.newReader);
-    EXPECT_EQ(route.newRecordsReader.kind, ReadKind::NewRecords);
-    EXPECT_EQ(route.allRecordsReader.name, c.allReader);
-    EXPECT_EQ(route.allRecordsReader.kind, ReadKind::AllRecords);
+    EXPECT_EQ(route.newRecordsReader, c.newReader);
+    EXPECT_EQ(route.allRecordsReader, c.allReader);
     EXPECT_EQ(route.recordSize, c.recordSize);
     EXPECT_EQ(route.transfer, c.transfer);
     EXPECT_EQ(route.echo, c.echo);

@@ -14,8 +14,8 @@ const ReadDescription kOtherListRead{
 
 TEST(LogReadEngine, AReadDiscardsTheOtherListsBeforeItOverwritesThem) {
   DeviceContext context(3);
-  context.glog = {context.dataBuffer, 100, 40, 3};
-  context.userIds = {context.dataBuffer, 9, 1, 3};
+  context.glog = {100, 40, 3};
+  context.userIds = {9, 1, 3};
   context.glogExtendedFormat = 1;
   LinkScript s;
   s.Select(3).Command(260, 0, 0).Reply(1, 10).ReceiveData(Le32({4}));
@@ -32,7 +32,7 @@ TEST(LogReadEngine, AReadDiscardsTheOtherListsBeforeItOverwritesThem) {
 
 TEST(LogReadEngine, AReadThatEndsBeforeItsRecordsKeepsTheOtherLists) {
   DeviceContext context(3);
-  context.glog = {context.dataBuffer, 100, 40, 3};
+  context.glog = {100, 40, 3};
   // Refused: with this timing no read mark follows.
   LinkScript().Select(3).Command(260, 0, 0).Reply(0, 10).Install();
   EXPECT_EQ(ReadRecordList(context, 3, kOtherListRead, ReadKind::NewRecords), 0);
@@ -62,7 +62,7 @@ TEST(LogReadEngine, ATwoPartTransferOfNoRecordsKeepsTheOtherLists) {
   for (const Case c : {Case{0, 0, 100}, Case{0, 2, 0}, Case{2, 0, 0}}) {
     SCOPED_TRACE(testing::Message() << c.p << " " << c.q);
     DeviceContext context(3);
-    context.glog = {context.dataBuffer, 100, 40, 3};
+    context.glog = {100, 40, 3};
     LinkScript s;
     s.Select(3).Command(261, 0, 0).Reply(1, 4).Command(261, 1, 4).Reply(1, 4);
     s.ReceiveData(Le32({c.p, c.q}));

@@ -48,10 +48,10 @@ class LogTest : public testing::Test {
 
  protected:
   DeviceContext& Make(uint32_t family, uint32_t version = 0, uint32_t machine = kMachine) {
-    DeviceContext* context = Registry().CreateDeviceContext(machine);
+    ContextRef context = Registry()->CreateDeviceContext(machine);
     context->family = family;
     context->version = version;
     return *context;
   }
-  void TearDown() override { Registry().Clear(); }
+  void TearDown() override { Registry()->Clear(); }
 };

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ORVEXDLL.h"
-#include "library/Application.h"
+#include "core/DotNetMode.h"
 #include "names/XmlDocumentFields.h"
 #include "names/XmlTextBuffer.h"
 #include "tests/support/FieldErrorTrap.h"

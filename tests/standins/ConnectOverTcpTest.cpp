@@ -1,6 +1,6 @@
 // The library's connect and probe over loopback TCP against the terminal simulator.
-#include "core/DeviceRegistry.h"
 #include "ORVEXDLL.h"
+#include "core/DeviceRegistry.h"
 #include "tests/standins/LoopbackTerminal.h"
 #include "tests/support/DebugCapture.h"
 #include "tests/support/HostStrings.h"
@@ -33,7 +33,7 @@ TEST_F(ConnectOverTcp, ConnectProbesFamilyAndVersionAsConfigured) {
     TerminalSimulator& terminal = StartTerminal({.family = c.family, .version = c.version});
     Bstr address("127.0.0.1");
     ASSERT_EQ(_ConnectTcpip(machine, &address, terminal.Port(), 0), 1);
-    DeviceContext* context = Registry().FindDeviceContext(machine);
+    ContextRef context = Registry()->FindDeviceContext(machine);
     ASSERT_NE(context, nullptr);
     EXPECT_EQ(context->family, c.family);
     EXPECT_EQ(_GetInternalFwVer(machine), c.version);
@@ -41,7 +41,7 @@ TEST_F(ConnectOverTcp, ConnectProbesFamilyAndVersionAsConfigured) {
     ++machine;
   }
   // Each number kept its own link: probe the first again through its context.
-  DeviceContext* first = Registry().FindDeviceContext(1);
+  ContextRef first = Registry()->FindDeviceContext(1);
   ASSERT_NE(first, nullptr);
   first->family = 0;
   LinkSelectMachine(1);
@@ -55,7 +55,7 @@ TEST_F(ConnectOverTcp, ConnectProbesFamilyAndVersionAsConfigured) {
 TEST_F(ConnectOverTcp, ConnectWhereNothingListensRegistersNothing) {
   Bstr address("127.0.0.1");
   EXPECT_EQ(_ConnectTcpip(4, &address, UnusedLoopbackPort(), 0), 0);
-  EXPECT_EQ(Registry().FindDeviceContext(4), nullptr);
+  EXPECT_EQ(Registry()->FindDeviceContext(4), nullptr);
   EXPECT_EQ(LastError(4), 5u);
 }
 
@@ -67,7 +67,7 @@ TEST_F(ConnectOverTcp, DisconnectClosesTheLinkAndTheNumberConnectsAgain) {
   LinkSelectMachine(2);
   EXPECT_EQ(LinkSendCommand(82, 1, 0, 5000), 0) << "the link outlived its disconnect";
   ASSERT_EQ(_ConnectTcpip(2, &address, terminal.Port(), 0), 1);
-  EXPECT_EQ(Registry().FindDeviceContext(2)->family, 8u);
+  EXPECT_EQ(Registry()->FindDeviceContext(2)->family, 8u);
   EXPECT_EQ(terminal.Accepted(), 2u);
 }
 

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <cstring>
 
+#include "ORVEXDLL.h"
 #include "core/DeviceRegistry.h"
 #include "core/DeviceTime.h"
-#include "ORVEXDLL.h"
 #include "standins/simulator/GeneratedLog.h"
 #include "tests/standins/LoopbackTerminal.h"
 #include "tests/support/HostStrings.h"
@@ -135,22 +135,22 @@ TEST_F(GeneralLogOverTcp, TwoPartTransfersLandWholeInTheRecordBuffer) {
     Connect(machine, terminal);
     ASSERT_EQ(_ReadAllGLogData(machine), 1);
     EXPECT_EQ(LastError(machine), 0u);
-    DeviceContext* context = Registry().FindDeviceContext(machine);
+    ContextRef context = Registry()->FindDeviceContext(machine);
     ASSERT_NE(context, nullptr);
     EXPECT_EQ(context->glog.count, 1000u);
     const std::vector<uint8_t> expected =
         GenerateLog(GeneralLogProfile(c.family, c.version).layout, 1000);
-    EXPECT_EQ(std::memcmp(context->dataBuffer, expected.data(), expected.size()), 0);
+    EXPECT_EQ(std::memcmp(context->dataBuffer.data(), expected.data(), expected.size()), 0);
     ++machine;
   }
   // Family 8's extended log comes with its own commands and layout.
   TerminalSimulator& terminal = StartTerminal({.family = 8, .version = 0, .records = 700});
   Connect(machine, terminal);
   ASSERT_EQ(_ReadAllGLogData_Ext(machine), 1);
-  DeviceContext* context = Registry().FindDeviceContext(machine);
+  ContextRef context = Registry()->FindDeviceContext(machine);
   EXPECT_EQ(context->glog.count, 700u);
   const std::vector<uint8_t> expected = GenerateLog(RecordLayout::kF8Ext, 700);
-  EXPECT_EQ(std::memcmp(context->dataBuffer, expected.data(), expected.size()), 0);
+  EXPECT_EQ(std::memcmp(context->dataBuffer.data(), expected.data(), expected.size()), 0);
 }
 
 TEST_F(GeneralLogOverTcp, ASecondNewRecordsReadFindsNothing) {
@@ -159,7 +159,7 @@ TEST_F(GeneralLogOverTcp, ASecondNewRecordsReadFindsNothing) {
   Connect(1, terminal);
   ASSERT_EQ(_ReadGeneralLogData(1, 1), 1);
   EXPECT_EQ(LastError(1), 0u);
-  DeviceContext* context = Registry().FindDeviceContext(1);
+  ContextRef context = Registry()->FindDeviceContext(1);
   EXPECT_EQ(context->glog.count, 120u);
   EXPECT_EQ(context->glogExtendedFormat, 1u);
   EXPECT_EQ(terminal.Terminal().ReadMark(), 120u);
@@ -235,10 +235,10 @@ TEST_F(GeneralLogOverTcp, ATerminalGoneMidBlockFailsItsReadAndTheOthersKeepWorki
   EXPECT_EQ(_ReadAllGLogData(1), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(5000));
   EXPECT_EQ(LastError(1), 3u);
-  EXPECT_EQ(Registry().FindDeviceContext(1)->glog.count, 0u);
+  EXPECT_EQ(Registry()->FindDeviceContext(1)->glog.count, 0u);
 
   ASSERT_EQ(_ReadAllGLogData(2), 1);
-  EXPECT_EQ(Registry().FindDeviceContext(2)->glog.count, 40u);
+  EXPECT_EQ(Registry()->FindDeviceContext(2)->glog.count, 40u);
   // The broken number fails at once, with a send error, until it is connected again.
   EXPECT_EQ(_ReadAllGLogData(1), 0);
   EXPECT_EQ(LastError(1), 2u);
@@ -252,7 +252,7 @@ TEST_F(GeneralLogOverTcp, AMalformedOrOversizedAnswerFailsTheReadCleanly) {
     Connect(3, terminal);
     EXPECT_EQ(_ReadAllGLogData(3), 0);
     EXPECT_EQ(LastError(3), 3u);
-    EXPECT_EQ(Registry().FindDeviceContext(3)->glog.count, 0u);
+    EXPECT_EQ(Registry()->FindDeviceContext(3)->glog.count, 0u);
     _Disconnect(3);
   }
 }

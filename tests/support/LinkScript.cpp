@@ -181,6 +181,13 @@ void ForEachLinkFault(const LinkScript& script, const std::function<void()>& run
   }
 }
 
+size_t FirstStep(const LinkScript& script, uint32_t op) {
+  for (size_t i = 0; i < script.size(); ++i) {
+    if (script.step(i).op == op) return i;
+  }
+  return script.size();
+}
+
 std::vector<uint8_t> Le32(std::initializer_list<uint32_t> values) {
   std::vector<uint8_t> bytes;
   for (uint32_t v : values) {

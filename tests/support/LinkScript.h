@@ -87,5 +87,8 @@ std::string ScriptMismatch();
 void ForEachLinkFault(const LinkScript& script, const std::function<void()>& run,
                       const std::function<void(size_t index, uint32_t op)>& check);
 
+// The index of the first step of `script` with the op (the script's size when there is none).
+size_t FirstStep(const LinkScript& script, uint32_t op);
+
 // Little-endian bytes of u32 values.
 std::vector<uint8_t> Le32(std::initializer_list<uint32_t> values);

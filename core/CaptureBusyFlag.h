@@ -1,5 +1,6 @@
 // captureBusy makes a capture start, a capture stop and a peer-to-peer preparation exclusive of
-// each other: a second caller does not wait but returns at once.
+// each other: a second caller does not wait but returns at once. The flag and captureLock, the
+// lock that guards it, live here and nowhere else.
 #pragma once
 
 // Sets captureBusy under captureLock; false when another caller holds it.
@@ -7,6 +8,9 @@ bool TakeBusyFlag();
 
 // Clears captureBusy under captureLock.
 void ReleaseBusyFlag();
+
+// Whether a start, a stop or a preparation holds the flag now.
+bool CaptureBusy();
 
 // Holds captureBusy for one scope when it could take it, and releases it on every way out.
 class CaptureBusyHold {

@@ -1,0 +1,7 @@
+#include "core/ExchangeLock.h"
+
+namespace {
+std::recursive_mutex exchangeMutex;
+}  // namespace
+
+ExchangeLock::ExchangeLock() : lock_(exchangeMutex) {}
