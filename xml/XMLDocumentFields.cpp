@@ -8,7 +8,6 @@
 #include "core/LittleEndian.h"
 #include "core/TextConversions.h"
 #include "platform/CodePages.h"
-#include "platform/FieldError.h"
 #include "xml/XMLFieldCodec.h"
 #include "xml/XMLWorkingText.h"
 
@@ -142,10 +141,4 @@ XMLFieldRead XML_ReadBinaryText(const BSTR* document, const WCHAR* tag, int32_t 
     }
     return XMLFieldRead::Read;
   });
-}
-
-int32_t XML_ParseBinary(BSTR* document, const WCHAR* tag, uint8_t* buffer, int32_t maxBytes) {
-  const XMLFieldRead read = XML_ReadBinary(document, tag, buffer, maxBytes);
-  if (read == XMLFieldRead::Missing) RaiseFieldError();
-  return read == XMLFieldRead::Read ? 1 : 0;
 }

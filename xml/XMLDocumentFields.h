@@ -3,9 +3,10 @@
 // number and keep no state; the old BSTR of an appended document is never freed, since the host
 // owns it.
 //
-// The Read... operations report a missing or malformed field as XMLFieldRead::Missing without
-// raising anything, for callers inside the library; the exports raise the field error from it.
-// Any of these may throw std::bad_alloc.
+// None of these ever raises the field error. The XML_Read... operations report a missing or
+// malformed field as XMLFieldRead::Missing; a caller that owes the field error raises it itself,
+// only after its own objects are gone (on Windows the raise is a structured exception, whose
+// unwind runs no destructor). Any of these may throw std::bad_alloc.
 #pragma once
 
 #include <cstdint>
@@ -43,7 +44,3 @@ XMLFieldRead XML_ReadBinary(const BSTR* document, const WCHAR* tag, uint8_t* buf
 enum class XMLBinaryText { Utf16, ThreadAnsi, SystemAnsiField };
 XMLFieldRead XML_ReadBinaryText(const BSTR* document, const WCHAR* tag, int32_t maxBytes,
                                 XMLBinaryText form, WideString& text);
-
-// As XML_ReadBinary, raising the field error for a missing or malformed field; 1 when read,
-// 0 for a null document pointer, tag or buffer.
-int32_t XML_ParseBinary(BSTR* document, const WCHAR* tag, uint8_t* buffer, int32_t maxBytes);

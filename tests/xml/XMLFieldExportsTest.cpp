@@ -352,23 +352,31 @@ TEST(XMLParseExports, ReadTextFromBinaryFields) {
   }
 }
 
-// The shared binary operations that the name and glyph builders use: dotNetMode never applies,
-// and a read raises the field error like the exports.
-TEST(XMLSharedBinaryFields, AddAndParseIgnoreDotNetMode) {
-  DotNetMode mode;
-  const uint8_t bytes[] = {0x4E, 0x61};
+// The shared binary append and the binary reader, which the name and glyph builders use:
+// dotNetMode never applies to them, and the reader reports a missing field without raising it;
+// the export raises the field error from it.
+TEST(XMLSharedBinaryFields, AddAndReadIgnoreDotNetMode) {
   HostDocument document;
-  EXPECT_EQ(XML_AddBinary(&document, ORVEX_W("NameInfo"), bytes, 2), 1);
-  EXPECT_EQ(XML_AddBinary(&document, ORVEX_W("Empty"), nullptr, 0), 1);
-  EXPECT_EQ(XML_AddBinary(&document, ORVEX_W("Bad"), nullptr, 2), 0);
-  EXPECT_EQ(document.text(), Field("NameInfo", "4E61") + Field("Empty", ""));
-  BSTR read = document.get();
+  BSTR read = nullptr;
   uint8_t out[2] = {};
-  EXPECT_EQ(XML_ParseBinary(&read, ORVEX_W("NameInfo"), out, 2), 1);
-  EXPECT_EQ(out[1], 0x61);
-  EXPECT_EQ(XML_ParseBinary(&read, ORVEX_W("NameInfo"), nullptr, 2), 0);
+  {
+    DotNetMode mode;
+    const uint8_t bytes[] = {0x4E, 0x61};
+    EXPECT_EQ(XML_AddBinary(&document, ORVEX_W("NameInfo"), bytes, 2), 1);
+    EXPECT_EQ(XML_AddBinary(&document, ORVEX_W("Empty"), nullptr, 0), 1);
+    EXPECT_EQ(XML_AddBinary(&document, ORVEX_W("Bad"), nullptr, 2), 0);
+    EXPECT_EQ(document.text(), Field("NameInfo", "4E61") + Field("Empty", ""));
+    read = document.get();
+    EXPECT_EQ(XML_ReadBinary(&read, ORVEX_W("NameInfo"), out, 2), XMLFieldRead::Read);
+    EXPECT_EQ(out[1], 0x61);
+    EXPECT_EQ(XML_ReadBinary(&read, ORVEX_W("NameInfo"), nullptr, 2), XMLFieldRead::NotRead);
+    XMLFieldRead missing = XMLFieldRead::Read;
+    EXPECT_EQ(TrapFieldError([&] { missing = XML_ReadBinary(&read, ORVEX_W("Gone"), out, 2); }),
+              0u);
+    EXPECT_EQ(missing, XMLFieldRead::Missing);
+  }
   int32_t result = -7;
-  EXPECT_EQ(TrapFieldError([&] { result = XML_ParseBinary(&read, ORVEX_W("Gone"), out, 2); }),
+  EXPECT_EQ(TrapFieldError([&] { result = _XML_ParseBinaryByte(&read, ORVEX_W("Gone"), out, 2); }),
             kXMLFieldError);
   EXPECT_EQ(result, FieldErrorReturns() ? 0 : -7);
 }
