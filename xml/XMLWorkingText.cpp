@@ -1,4 +1,4 @@
-#include "names/XmlWorkingText.h"
+#include "xml/XMLWorkingText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,18 +7,18 @@
 
 #include "platform/CodePages.h"
 
-bool XmlWorkingText::Load(BSTR document) {
+bool XMLWorkingText::Load(BSTR document) {
   if (!WideToAnsi(CodePage::Thread, document, WideLength(document), text_)) return false;
   loadedLength_ = text_.size();
   buffer_.text = text_.data();
   return true;
 }
 
-bool XmlWorkingText::LoadForAppend(BSTR document, uint64_t fieldSize) {
+bool XMLWorkingText::LoadForAppend(BSTR document, uint64_t fieldSize) {
   if (!Load(document)) return false;
   // Room for what the append can write, never past the capacity: the pieces of the field that
   // fit, each followed by the terminator. Zero-filled, so the text stays terminated where it is.
-  const uint64_t capacity = static_cast<uint64_t>(kXmlDocumentCapacity);
+  const uint64_t capacity = static_cast<uint64_t>(kXMLDocumentCapacity);
   const uint64_t end =
       loadedLength_ >= capacity ? loadedLength_ : std::min(capacity, loadedLength_ + fieldSize);
   text_.resize(static_cast<size_t>(end));
@@ -27,7 +27,7 @@ bool XmlWorkingText::LoadForAppend(BSTR document, uint64_t fieldSize) {
   return true;
 }
 
-BSTR XmlWorkingText::ToBstr() const {
+BSTR XMLWorkingText::ToBstr() const {
   // Converted straight into the new BSTR: no copy of the whole text in between.
   if (buffer_.text == nullptr) return nullptr;
   const size_t length = strlen(buffer_.text);
@@ -45,11 +45,11 @@ BSTR XmlWorkingText::ToBstr() const {
   return result;
 }
 
-uint64_t XmlFieldSize(size_t tagLength, uint64_t valueSize) {
+uint64_t XML_FieldSize(size_t tagLength, uint64_t valueSize) {
   // "<" tag ">" value "</" tag ">" CR LF
   return 2 * static_cast<uint64_t>(tagLength) + 7 + valueSize;
 }
 
-bool ToThreadAnsi(const WCHAR* text, std::string& ansi) {
+bool XML_ToThreadAnsi(const WCHAR* text, std::string& ansi) {
   return WideToAnsi(CodePage::Thread, text, WideLength(text), ansi);
 }

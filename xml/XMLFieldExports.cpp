@@ -9,19 +9,19 @@
 #include "core/DotNetMode.h"
 #include "core/ExportGuard.h"
 #include "core/LittleEndian.h"
-#include "names/XmlDocumentFields.h"
 #include "platform/FieldError.h"
+#include "xml/XMLDocumentFields.h"
 
 namespace {
 
 // The export's result for a read: the field error for a missing field (0 when a handler
 // continues execution), 0 when nothing was read, else the value.
-int32_t ReadResult(FieldRead read, int32_t value) {
-  if (read == FieldRead::Missing) {
+int32_t ReadResult(XMLFieldRead read, int32_t value) {
+  if (read == XMLFieldRead::Missing) {
     RaiseFieldError();
     return 0;
   }
-  return read == FieldRead::Read ? value : 0;
+  return read == XMLFieldRead::Read ? value : 0;
 }
 
 BSTR NewBstr(const WideString& text) {
@@ -32,25 +32,25 @@ BSTR NewBstr(const WideString& text) {
 
 int32_t ParseInt(BSTR* document, const WCHAR* tag) {
   int32_t value = 0;
-  const FieldRead read =
-      Guarded(FieldRead::NotRead, [&] { return ReadIntField(document, tag, value); });
+  const XMLFieldRead read =
+      Guarded(XMLFieldRead::NotRead, [&] { return XML_ReadInt(document, tag, value); });
   return ReadResult(read, value);
 }
 
 int32_t ParseBinary(BSTR* document, const WCHAR* tag, uint8_t* buffer, int32_t maxBytes) {
-  const FieldRead read = Guarded(FieldRead::NotRead, [&] {
-    return ReadBinaryField(document, tag, BufferParameter(buffer), maxBytes);
+  const XMLFieldRead read = Guarded(XMLFieldRead::NotRead, [&] {
+    return XML_ReadBinary(document, tag, BufferParameter(buffer), maxBytes);
   });
   return ReadResult(read, 1);
 }
 
 int32_t ParseBinaryText(BSTR* document, const WCHAR* tag, BSTR* text, int32_t maxBytes,
-                        BinaryText form) {
-  const FieldRead read = Guarded(FieldRead::NotRead, [&] {
-    if (text == nullptr) return FieldRead::NotRead;
+                        XMLBinaryText form) {
+  const XMLFieldRead read = Guarded(XMLFieldRead::NotRead, [&] {
+    if (text == nullptr) return XMLFieldRead::NotRead;
     WideString decoded;
-    const FieldRead result = ReadBinaryTextField(document, tag, maxBytes, form, decoded);
-    if (result == FieldRead::Read) *text = NewBstr(decoded);
+    const XMLFieldRead result = XML_ReadBinaryText(document, tag, maxBytes, form, decoded);
+    if (result == XMLFieldRead::Read) *text = NewBstr(decoded);
     return result;
   });
   return ReadResult(read, 1);
@@ -75,17 +75,17 @@ ORVEX_API int32_t ORVEX_STDCALL _XML_ParseLong(BSTR* document, const WCHAR* tag)
 
 ORVEX_API int32_t ORVEX_STDCALL _XML_ParseBoolean(BSTR* document, const WCHAR* tag) {
   bool value = false;
-  const FieldRead read =
-      Guarded(FieldRead::NotRead, [&] { return ReadBooleanField(document, tag, value); });
+  const XMLFieldRead read =
+      Guarded(XMLFieldRead::NotRead, [&] { return XML_ReadBoolean(document, tag, value); });
   return ReadResult(read, value ? 1 : 0);
 }
 
 ORVEX_API int32_t ORVEX_STDCALL _XML_ParseString(BSTR* document, const WCHAR* tag, BSTR* text) {
-  const FieldRead read = Guarded(FieldRead::NotRead, [&] {
-    if (text == nullptr) return FieldRead::NotRead;
+  const XMLFieldRead read = Guarded(XMLFieldRead::NotRead, [&] {
+    if (text == nullptr) return XMLFieldRead::NotRead;
     WideString decoded;
-    const FieldRead result = ReadStringField(document, tag, decoded);
-    if (result == FieldRead::Read) *text = NewBstr(decoded);
+    const XMLFieldRead result = XML_ReadString(document, tag, decoded);
+    if (result == XMLFieldRead::Read) *text = NewBstr(decoded);
     return result;
   });
   return ReadResult(read, 1);
@@ -108,34 +108,34 @@ ORVEX_API int32_t ORVEX_STDCALL _XML_ParseBinaryLong(BSTR* document, const WCHAR
 
 ORVEX_API int32_t ORVEX_STDCALL _XML_ParseBinaryUnicode(BSTR* document, const WCHAR* tag,
                                                         BSTR* text, int32_t maxBytes) {
-  return ParseBinaryText(document, tag, text, maxBytes, BinaryText::Utf16);
+  return ParseBinaryText(document, tag, text, maxBytes, XMLBinaryText::Utf16);
 }
 
 ORVEX_API int32_t ORVEX_STDCALL _XML_ParseMultiUnicode(BSTR* document, const WCHAR* tag, BSTR* text,
                                                        int32_t maxBytes) {
-  return ParseBinaryText(document, tag, text, maxBytes, BinaryText::ThreadAnsi);
+  return ParseBinaryText(document, tag, text, maxBytes, XMLBinaryText::ThreadAnsi);
 }
 
 ORVEX_API int32_t ORVEX_STDCALL _XML_ParseBinaryAnsi2Unicode(BSTR* document, const WCHAR* tag,
                                                              BSTR* text, int32_t maxBytes) {
-  return ParseBinaryText(document, tag, text, maxBytes, BinaryText::SystemAnsiField);
+  return ParseBinaryText(document, tag, text, maxBytes, XMLBinaryText::SystemAnsiField);
 }
 
 ORVEX_API int32_t ORVEX_STDCALL _XML_AddInt(BSTR* document, const WCHAR* tag, int32_t value) {
-  return Guarded<int32_t>(0, [&] { return AddIntField(document, tag, value); });
+  return Guarded<int32_t>(0, [&] { return XML_AddInt(document, tag, value); });
 }
 
 ORVEX_API int32_t ORVEX_STDCALL _XML_AddLong(BSTR* document, const WCHAR* tag, int32_t value) {
-  return Guarded<int32_t>(0, [&] { return AddIntField(document, tag, value); });
+  return Guarded<int32_t>(0, [&] { return XML_AddInt(document, tag, value); });
 }
 
 ORVEX_API int32_t ORVEX_STDCALL _XML_AddBoolean(BSTR* document, const WCHAR* tag, int32_t value) {
-  return Guarded<int32_t>(0, [&] { return AddBooleanField(document, tag, value); });
+  return Guarded<int32_t>(0, [&] { return XML_AddBoolean(document, tag, value); });
 }
 
 ORVEX_API int32_t ORVEX_STDCALL _XML_AddString(BSTR* document, const WCHAR* tag,
                                                const WCHAR* text) {
-  return Guarded<int32_t>(0, [&] { return AddStringField(document, tag, text); });
+  return Guarded<int32_t>(0, [&] { return XML_AddString(document, tag, text); });
 }
 
 ORVEX_API int32_t ORVEX_STDCALL _XML_AddBinaryByte(BSTR* document, const WCHAR* tag,

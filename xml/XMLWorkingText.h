@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "names/XmlTextBuffer.h"
 #include "platform/OleAutomation.h"
+#include "xml/XMLTextBuffer.h"
 
-class XmlWorkingText {
+class XMLWorkingText {
  public:
   // Converts the document up to its first 0 unit (a null BSTR is the empty document), for
   // reading. False when the conversion fails.
@@ -28,13 +28,13 @@ class XmlWorkingText {
 
  private:
   std::string text_;
-  XMLTextBuffer buffer_{nullptr, kXmlDocumentCapacity};
+  XMLTextBuffer buffer_{nullptr, kXMLDocumentCapacity};
   size_t loadedLength_ = 0;
 };
 
 // The largest field that an append writes: both tags with CR LF and a value of at most
 // `valueSize` characters.
-uint64_t XmlFieldSize(size_t tagLength, uint64_t valueSize);
+uint64_t XML_FieldSize(size_t tagLength, uint64_t valueSize);
 
 // A tag or value text converted with the thread's code page; false when the conversion fails.
-bool ToThreadAnsi(const WCHAR* text, std::string& ansi);
+bool XML_ToThreadAnsi(const WCHAR* text, std::string& ansi);

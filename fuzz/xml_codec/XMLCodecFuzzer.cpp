@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "names/XmlFieldCodec.h"
+#include "xml/XMLFieldCodec.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ const char* ReferenceFind(const char* text, const char* tag, bool isOpening, boo
 std::string ReferenceText(std::string_view value) {
   std::string out;
   size_t read = 0;
-  while (read < value.size() && out.size() < kXmlExtractTextLimit) {
+  while (read < value.size() && out.size() < kXMLExtractTextLimit) {
     bool matched = false;
     for (const char* escape : {"&lt;", "&gt;"}) {
       if (value.substr(read, 4) == escape) {
@@ -121,7 +121,7 @@ void Read(const std::string& text, const std::string& tag, int32_t maxBytes) {
   if (XML_ExtractBoolean(buffer, tag.c_str(), &flag)) Check(flag <= 1);
   const std::string_view valueText =
       found && close > open ? std::string_view(open, static_cast<size_t>(close - open)) : "";
-  std::vector<char> out(kXmlExtractTextRoom);
+  std::vector<char> out(kXMLExtractTextRoom);
   Check(XML_ExtractString(buffer, tag.c_str(), out.data()) == found);
   if (found) Check(out.data() == ReferenceText(valueText));
   // The binary reading: even length, then at most maxBytes bytes of two digits each; the bytes
@@ -210,7 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   std::string text(reinterpret_cast<const char*>(input + 3 + tagLength), size - 3 - tagLength);
   text.resize(strlen(text.c_str()));
   const int32_t capacity = capacityDelta == 0x7F
-                               ? kXmlDocumentCapacity
+                               ? kXMLDocumentCapacity
                                : static_cast<int32_t>(text.size()) + capacityDelta;
   Read(text, tag, maxBytes);
   Append(text, tag, capacity);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "names/XmlFieldCodec.h"
+#include "xml/XMLFieldCodec.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ namespace {
 // text's own length when longer), so that a write past it is caught by the sanitizers.
 class Document {
  public:
-  explicit Document(const std::string& text = "", int32_t capacity = kXmlDocumentCapacity)
+  explicit Document(const std::string& text = "", int32_t capacity = kXMLDocumentCapacity)
       : storage_(std::max<size_t>(text.size(), static_cast<size_t>(capacity)) + 1) {
     memcpy(storage_.data(), text.c_str(), text.size() + 1);
     buffer_ = {storage_.data(), capacity};
@@ -30,7 +30,7 @@ std::string Field(const std::string& tag, const std::string& value) {
   return "<" + tag + ">" + value + "</" + tag + ">\r\n";
 }
 
-TEST(XmlAppend, WritesEachKindOfValue) {
+TEST(XMLAppend, WritesEachKindOfValue) {
   const uint8_t bytes[] = {0x0A, 0xFF};
   struct Case {
     const char* what;
@@ -68,7 +68,7 @@ TEST(XmlAppend, WritesEachKindOfValue) {
   }
 }
 
-TEST(XmlAppend, RefusesWithoutTouchingNullArguments) {
+TEST(XMLAppend, RefusesWithoutTouchingNullArguments) {
   Document document("<Z>0</Z>\r\n");
   const uint8_t byte = 1;
   EXPECT_FALSE(XML_AppendInt(document.buffer(), nullptr, 1));
@@ -76,15 +76,15 @@ TEST(XmlAppend, RefusesWithoutTouchingNullArguments) {
   EXPECT_FALSE(XML_AppendTag(document.buffer(), nullptr, true));
   EXPECT_FALSE(XML_AppendBinary(document.buffer(), "A", nullptr, 1));
   EXPECT_EQ(document.text(), "<Z>0</Z>\r\n");
-  XMLTextBuffer none{nullptr, kXmlDocumentCapacity};
+  XMLTextBuffer none{nullptr, kXMLDocumentCapacity};
   EXPECT_FALSE(XML_AppendBinary(none, "A", &byte, 1));
   EXPECT_EQ(XML_FindTag(none, "A", true, true), nullptr);
 }
 
 // The pieces of a field each fit or are refused on their own; the capacity may be reached
 // exactly by every piece but the opening tag.
-TEST(XmlAppend, TestsEachPieceAgainstTheCapacity) {
-  const int32_t capacity = kXmlDocumentCapacity;
+TEST(XMLAppend, TestsEachPieceAgainstTheCapacity) {
+  const int32_t capacity = kXMLDocumentCapacity;
   const std::string field = Field("A", "42");  // 11 characters
   struct Case {
     size_t fill;
@@ -107,7 +107,7 @@ TEST(XmlAppend, TestsEachPieceAgainstTheCapacity) {
   }
 }
 
-TEST(XmlAppend, CutsATextValueAfterTheLastPieceThatFitted) {
+TEST(XMLAppend, CutsATextValueAfterTheLastPieceThatFitted) {
   // Room for "<A>" and three characters of value.
   Document document("", 6);
   EXPECT_FALSE(XML_AppendString(document.buffer(), "A", "ab<c"));
@@ -117,18 +117,18 @@ TEST(XmlAppend, CutsATextValueAfterTheLastPieceThatFitted) {
   EXPECT_EQ(exact.text(), "<A>ab&lt;");
 }
 
-TEST(XmlAppend, WritesBinaryDigitsAllOrNothing) {
+TEST(XMLAppend, WritesBinaryDigitsAllOrNothing) {
   const uint8_t bytes[] = {1, 2, 3};
   Document document("", 8);  // "<A>" and 5 digits: not the 6 of three bytes
   EXPECT_FALSE(XML_AppendBinary(document.buffer(), "A", bytes, 3));
   EXPECT_EQ(document.text(), "<A>");
   // A count whose digits overflow 32 bits is refused without reading a byte of the data.
-  Document large("", kXmlDocumentCapacity);
+  Document large("", kXMLDocumentCapacity);
   EXPECT_FALSE(XML_AppendBinary(large.buffer(), "A", bytes, INT32_MAX));
   EXPECT_EQ(large.text(), "<A>");
 }
 
-TEST(XmlFindTag, MatchesTagsByTheTrimmingRules) {
+TEST(XMLFindTag, MatchesTagsByTheTrimmingRules) {
   struct Case {
     const char* text;
     const char* tag;
@@ -170,7 +170,7 @@ TEST(XmlFindTag, MatchesTagsByTheTrimmingRules) {
 
 // The search steps through long texts a block at a time: a tag is found wherever it stands
 // relative to the blocks, past a longer name that begins with it.
-TEST(XmlFindTag, FindsTheTagAtEveryPositionOfALongText) {
+TEST(XMLFindTag, FindsTheTagAtEveryPositionOfALongText) {
   for (const std::string tag : {"A", "AB", "Name", "F21844", "A_tag_of_twenty_chars"}) {
     for (size_t pad = 0; pad < 80; ++pad) {
       // From 40 on, a longer name and a bare name come first.
@@ -191,7 +191,7 @@ TEST(XmlFindTag, FindsTheTagAtEveryPositionOfALongText) {
   }
 }
 
-TEST(XmlExtract, ReadsIntsAndBooleans) {
+TEST(XMLExtract, ReadsIntsAndBooleans) {
   struct Case {
     const char* text;
     int32_t value;
@@ -224,12 +224,12 @@ TEST(XmlExtract, ReadsIntsAndBooleans) {
   }
 }
 
-TEST(XmlExtract, MissingTagsWriteNothing) {
+TEST(XMLExtract, MissingTagsWriteNothing) {
   for (const char* text : {"", "<A>1", "1</A>", "<B>1</B>", "<A>1</B>"}) {
     Document document(text);
     int32_t value = -77;
     uint8_t flag = 77;
-    char out[kXmlExtractTextRoom] = "unchanged";
+    char out[kXMLExtractTextRoom] = "unchanged";
     uint8_t bytes[2] = {0xEE, 0xEE};
     EXPECT_FALSE(XML_ExtractInt(document.buffer(), "A", &value)) << text;
     EXPECT_FALSE(XML_ExtractBoolean(document.buffer(), "A", &flag)) << text;
@@ -242,7 +242,7 @@ TEST(XmlExtract, MissingTagsWriteNothing) {
   }
 }
 
-TEST(XmlExtract, DecodesOnlyTheTwoEscapes) {
+TEST(XMLExtract, DecodesOnlyTheTwoEscapes) {
   struct Case {
     const char* text;
     const char* value;
@@ -258,19 +258,19 @@ TEST(XmlExtract, DecodesOnlyTheTwoEscapes) {
   };
   for (const Case& c : cases) {
     Document document(c.text);
-    std::vector<char> out(kXmlExtractTextRoom, 'z');
+    std::vector<char> out(kXMLExtractTextRoom, 'z');
     EXPECT_TRUE(XML_ExtractString(document.buffer(), "A", out.data())) << c.text;
     EXPECT_STREQ(out.data(), c.value) << c.text;
   }
   // The appenders do not escape "&", so a written "&lt;" reads back as "<".
   Document document;
   ASSERT_TRUE(XML_AppendString(document.buffer(), "A", "x&lt;y"));
-  char out[kXmlExtractTextRoom];
+  char out[kXMLExtractTextRoom];
   ASSERT_TRUE(XML_ExtractString(document.buffer(), "A", out));
   EXPECT_STREQ(out, "x<y");
 }
 
-TEST(XmlExtract, StopsTextAtTheLimitButFinishesAnEscapePair) {
+TEST(XMLExtract, StopsTextAtTheLimitButFinishesAnEscapePair) {
   struct Case {
     std::string value;
     std::string expected;
@@ -284,13 +284,13 @@ TEST(XmlExtract, StopsTextAtTheLimitButFinishesAnEscapePair) {
   };
   for (const Case& c : cases) {
     Document document(Field("A", c.value));
-    std::vector<char> out(kXmlExtractTextRoom, 'z');
+    std::vector<char> out(kXMLExtractTextRoom, 'z');
     ASSERT_TRUE(XML_ExtractString(document.buffer(), "A", out.data()));
     EXPECT_EQ(std::string(out.data()), c.expected) << c.expected.size();
   }
 }
 
-TEST(XmlExtract, ReadsBinaryDigits) {
+TEST(XMLExtract, ReadsBinaryDigits) {
   struct Case {
     const char* text;
     int32_t maxBytes;
@@ -319,7 +319,7 @@ TEST(XmlExtract, ReadsBinaryDigits) {
   }
 }
 
-TEST(XmlFields, ReadBackWhatWasAppended) {
+TEST(XMLFields, ReadBackWhatWasAppended) {
   Document document;
   const uint8_t bytes[] = {0x00, 0x7F, 0x80, 0xFF};
   ASSERT_TRUE(XML_AppendInt(document.buffer(), "Count", -123456));
@@ -328,7 +328,7 @@ TEST(XmlFields, ReadBackWhatWasAppended) {
   ASSERT_TRUE(XML_AppendBinary(document.buffer(), "Data", bytes, 4));
   int32_t count = 0;
   uint8_t flag = 0;
-  char name[kXmlExtractTextRoom];
+  char name[kXMLExtractTextRoom];
   uint8_t data[4] = {};
   EXPECT_TRUE(XML_ExtractInt(document.buffer(), "Count", &count));
   EXPECT_TRUE(XML_ExtractBoolean(document.buffer(), "Flag", &flag));

@@ -11,12 +11,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "names/XmlTextBuffer.h"
+#include "xml/XMLTextBuffer.h"
 
 // Text extraction stops once this many characters are written; one pass can write two, so
 // the output needs room for 16,385 characters and the terminator.
-inline constexpr size_t kXmlExtractTextLimit = 16384;
-inline constexpr size_t kXmlExtractTextRoom = kXmlExtractTextLimit + 2;
+inline constexpr size_t kXMLExtractTextLimit = 16384;
+inline constexpr size_t kXMLExtractTextRoom = kXMLExtractTextLimit + 2;
 
 // Appenders. Each writes its field at the end of the text in three pieces (opening tag, value,
 // closing tag with CR LF) and tests each piece against the capacity before writing it; a piece
@@ -43,7 +43,7 @@ const char* XML_FindTag(const XMLTextBuffer& document, const char* tag, bool isO
 // missing (then nothing is written).
 bool XML_ExtractInt(const XMLTextBuffer& document, const char* tag, int32_t* out);
 bool XML_ExtractBoolean(const XMLTextBuffer& document, const char* tag, uint8_t* out);
-// Writes the decoded text, NUL-terminated, into `out`, which has kXmlExtractTextRoom bytes.
+// Writes the decoded text, NUL-terminated, into `out`, which has kXMLExtractTextRoom bytes.
 bool XML_ExtractString(const XMLTextBuffer& document, const char* tag, char* out);
 // Writes at most `maxBytes` bytes. False also for a value of odd length and for a character that
 // is no hexadecimal digit; the bytes written before it stay.

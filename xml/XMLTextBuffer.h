@@ -6,7 +6,7 @@
 #include <cstdint>
 
 // Every writer of documents in this library lets the text reach this many characters.
-inline constexpr int32_t kXmlDocumentCapacity = 524288;
+inline constexpr int32_t kXMLDocumentCapacity = 524288;
 
 struct XMLTextBuffer {
   // The document's text, terminated by a NUL byte. The appenders write through it; the finder
@@ -15,9 +15,10 @@ struct XMLTextBuffer {
   // The number of characters that appends may bring the text to; a text already longer refuses
   // every field.
   int32_t capacity;
-  // The bytes of storage behind `text`, terminator included, when the caller gives fewer than
-  // `capacity` characters plus the terminator (room for the text and the one field it appends):
-  // a piece that would not fit them is refused like one past the capacity. 0: the storage holds
-  // `capacity` characters plus the terminator, or the text's own length when that is longer.
+  // The size in bytes of the storage behind `text`, terminator included; 0 when it has room
+  // for `capacity` characters and the terminator (or, for a text already longer, for the text
+  // and its terminator), so that the capacity alone limits an append. A caller that holds less,
+  // enough for the text and the one field it appends, gives the size here: an append then also
+  // refuses a piece that would not fit in it, as it refuses one past the capacity.
   size_t storage = 0;
 };

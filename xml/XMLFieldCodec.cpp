@@ -1,4 +1,4 @@
-#include "names/XmlFieldCodec.h"
+#include "xml/XMLFieldCodec.h"
 
 #include <algorithm>
 #include <cstring>
@@ -372,7 +372,7 @@ bool XML_ExtractString(const XMLTextBuffer& document, const char* tag, char* out
   // One pass decodes "&lt;", then "&gt;", each where it stands; when neither matched it copies
   // one character. The count is checked only at the start of a pass, so a pass that decodes
   // both escapes can end at 16,385 characters.
-  while (read < end && written < kXmlExtractTextLimit) {
+  while (read < end && written < kXMLExtractTextLimit) {
     bool matched = false;
     if (end - read >= 4 && memcmp(read, "&lt;", 4) == 0) {
       out[written++] = '<';

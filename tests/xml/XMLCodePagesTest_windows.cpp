@@ -32,7 +32,7 @@ WideString FromPage(UINT page, char byte) {
   return MultiByteToWideChar(page, 0, &byte, 1, &unit, 1) == 1 ? WideString(1, unit) : WideString();
 }
 
-TEST(XmlCodePages, DocumentsUseTheThreadsPageAndNameFieldsTheSystems) {
+TEST(XMLCodePages, DocumentsUseTheThreadsPageAndNameFieldsTheSystems) {
   ThreadLocale locale;
   const WCHAR zhe = 0x0416;  // byte 0xC6 in code page 1251
   const WideString thread = FromPage(CP_THREAD_ACP, '\xC6');

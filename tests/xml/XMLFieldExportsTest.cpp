@@ -8,10 +8,10 @@
 
 #include "ORVEXDLL.h"
 #include "core/DotNetMode.h"
-#include "names/XmlDocumentFields.h"
-#include "names/XmlTextBuffer.h"
 #include "tests/support/FieldErrorTrap.h"
 #include "tests/support/HostStrings.h"
+#include "xml/XMLDocumentFields.h"
+#include "xml/XMLTextBuffer.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ class DotNetMode {
   ~DotNetMode() { dotNetMode.store(0); }
 };
 
-TEST(XmlAddExports, AppendFieldsToTheDocument) {
+TEST(XMLAddExports, AppendFieldsToTheDocument) {
   const uint8_t bytes[] = {0x01, 0xAB, 0xFE};
   Bstr ab("AB");
   Bstr none;
@@ -96,7 +96,7 @@ TEST(XmlAddExports, AppendFieldsToTheDocument) {
   }
 }
 
-TEST(XmlAddExports, NeverFreeTheBstrTheyReplace) {
+TEST(XMLAddExports, NeverFreeTheBstrTheyReplace) {
   BSTR original = SysAllocString(Wide(Field("Z", "1")).c_str());
   BSTR document = original;
   ASSERT_EQ(_XML_AddInt(&document, ORVEX_W("A"), 2), 1);
@@ -108,25 +108,25 @@ TEST(XmlAddExports, NeverFreeTheBstrTheyReplace) {
   SysFreeString(document);
 }
 
-TEST(XmlAddExports, HandBackThePiecesThatFitted) {
-  const std::string start(kXmlDocumentCapacity - 10, 'x');
+TEST(XMLAddExports, HandBackThePiecesThatFitted) {
+  const std::string start(kXMLDocumentCapacity - 10, 'x');
   HostDocument document(start);
   EXPECT_EQ(_XML_AddInt(&document, ORVEX_W("A"), 42), 0);
   EXPECT_EQ(document.text(), start + "<A>42");
 
-  const std::string exact(kXmlDocumentCapacity - Field("A", "42").size(), 'x');
+  const std::string exact(kXMLDocumentCapacity - Field("A", "42").size(), 'x');
   HostDocument fits(exact);
   EXPECT_EQ(_XML_AddInt(&fits, ORVEX_W("A"), 42), 1);
-  EXPECT_EQ(fits.text().size(), static_cast<size_t>(kXmlDocumentCapacity));
+  EXPECT_EQ(fits.text().size(), static_cast<size_t>(kXMLDocumentCapacity));
 
   // A document longer than the capacity is kept whole and refuses every field.
-  const std::string longer(kXmlDocumentCapacity + 1, 'y');
+  const std::string longer(kXMLDocumentCapacity + 1, 'y');
   HostDocument full(longer);
   EXPECT_EQ(_XML_AddString(&full, ORVEX_W("A"), ORVEX_W("v")), 0);
   EXPECT_EQ(full.text(), longer);
 }
 
-TEST(XmlAddExports, ConvertTheWholeDocumentThroughTheCodePage) {
+TEST(XMLAddExports, ConvertTheWholeDocumentThroughTheCodePage) {
   // U+4E2D is in neither the test's code page nor the C locale: it comes back as the default
   // character, in the field that was already there too. The document ends at its first 0 unit.
   WideString text = Wide("<Z>") + WCHAR(0x4E2D) + Wide("</Z>\r\n");
@@ -140,7 +140,7 @@ TEST(XmlAddExports, ConvertTheWholeDocumentThroughTheCodePage) {
   SysFreeString(document);
 }
 
-TEST(XmlAddExports, NullPointersReturnZeroAndTouchNothing) {
+TEST(XMLAddExports, NullPointersReturnZeroAndTouchNothing) {
   const uint8_t bytes[] = {1};
   HostDocument document(Field("Z", "0"));
   BSTR* noDocument = nullptr;
@@ -165,7 +165,7 @@ TEST(XmlAddExports, NullPointersReturnZeroAndTouchNothing) {
   EXPECT_EQ(document.text(), Field("Z", "0"));
 }
 
-TEST(XmlParseExports, ReadTheFirstFieldOfATag) {
+TEST(XMLParseExports, ReadTheFirstFieldOfATag) {
   Bstr document(Field("AB", "9") + Field("N", "-17") + Field("N", "5") + Field("F", "2") +
                 Field("T", "a&lt;b&amp;") + Field("E", ""));
   EXPECT_EQ(_XML_ParseInt(&document, ORVEX_W("N")), -17);
@@ -186,7 +186,7 @@ TEST(XmlParseExports, ReadTheFirstFieldOfATag) {
 
 // Every reading export raises the field error for a missing or malformed field, leaves the
 // document and its outputs as they were, and returns 0 where a handler continues execution.
-TEST(XmlParseExports, RaiseTheFieldErrorForAMissingOrMalformedField) {
+TEST(XMLParseExports, RaiseTheFieldErrorForAMissingOrMalformedField) {
   const std::string fields = Field("B", "0102030") + Field("G", "01G2") + Field("Z", "1");
   Bstr document(fields);
   Bstr empty;  // a null BSTR: the empty document
@@ -225,7 +225,7 @@ TEST(XmlParseExports, RaiseTheFieldErrorForAMissingOrMalformedField) {
   EXPECT_EQ(buffer[1], 0xEE);
 }
 
-TEST(XmlParseExports, NullPointersReturnZeroWithoutRaising) {
+TEST(XMLParseExports, NullPointersReturnZeroWithoutRaising) {
   Bstr document(Field("A", "41") + Field("N", "5"));
   BSTR text = nullptr;
   uint8_t buffer[2] = {0xEE, 0xEE};
@@ -255,12 +255,12 @@ TEST(XmlParseExports, NullPointersReturnZeroWithoutRaising) {
 
 // Reads have no capacity: a document longer than appends may make it is read whole, and a
 // binary field of more bytes than half the capacity comes back whole as text.
-TEST(XmlParseExports, ReadFieldsPastTheAppendCapacity) {
-  const size_t units = kXmlDocumentCapacity / 2 + 1000;
+TEST(XMLParseExports, ReadFieldsPastTheAppendCapacity) {
+  const size_t units = kXMLDocumentCapacity / 2 + 1000;
   std::string digits;
   for (size_t i = 0; i < units; ++i)
     digits += "4100";  // "A" as one UTF-16LE unit
-  const std::string filler(kXmlDocumentCapacity + 10, 'x');
+  const std::string filler(kXMLDocumentCapacity + 10, 'x');
   Bstr document(filler + Field("N", "-8") + Field("T", "a&gt;b") + Field("U", digits));
   EXPECT_EQ(_XML_ParseInt(&document, ORVEX_W("N")), -8);
   BSTR text = nullptr;
@@ -276,7 +276,7 @@ TEST(XmlParseExports, ReadFieldsPastTheAppendCapacity) {
 
 // The export's working storage holds the longest decoded text: 16,384 characters, or 16,385
 // when the last pass decodes an escape pair.
-TEST(XmlParseExports, ReadStringsUpToTheTextLimit) {
+TEST(XMLParseExports, ReadStringsUpToTheTextLimit) {
   const std::string a16383(16383, 'a');
   struct Case {
     std::string value;
@@ -297,7 +297,7 @@ TEST(XmlParseExports, ReadStringsUpToTheTextLimit) {
   }
 }
 
-TEST(XmlParseExports, ReadBinaryFieldsIntoTheBuffer) {
+TEST(XMLParseExports, ReadBinaryFieldsIntoTheBuffer) {
   Bstr document(Field("A", "010203") + Field("B", "0a1B"));
   uint8_t buffer[4] = {0xEE, 0xEE, 0xEE, 0xEE};
   EXPECT_EQ(_XML_ParseBinaryByte(&document, ORVEX_W("A"), buffer, 2), 1);
@@ -308,7 +308,7 @@ TEST(XmlParseExports, ReadBinaryFieldsIntoTheBuffer) {
   EXPECT_EQ(_XML_ParseBinaryWord(&document, ORVEX_W("A"), buffer, -1), 1);
 }
 
-TEST(XmlParseExports, ReadTextFromBinaryFields) {
+TEST(XMLParseExports, ReadTextFromBinaryFields) {
   // 30 units "@ABCDEFGHI@AB...": 0x40 + i % 10 each.
   std::string thirtyUnits;
   for (int i = 0; i < 30; ++i) {
@@ -352,28 +352,36 @@ TEST(XmlParseExports, ReadTextFromBinaryFields) {
   }
 }
 
-// The shared binary operations that the name and glyph builders use: dotNetMode never applies,
-// and a read raises the field error like the exports.
-TEST(XmlSharedBinaryFields, AddAndParseIgnoreDotNetMode) {
-  DotNetMode mode;
-  const uint8_t bytes[] = {0x4E, 0x61};
+// The shared binary append and the binary reader, which the name and glyph builders use:
+// dotNetMode never applies to them, and the reader reports a missing field without raising it;
+// the export raises the field error from it.
+TEST(XMLSharedBinaryFields, AddAndReadIgnoreDotNetMode) {
   HostDocument document;
-  EXPECT_EQ(XML_AddBinary(&document, ORVEX_W("NameInfo"), bytes, 2), 1);
-  EXPECT_EQ(XML_AddBinary(&document, ORVEX_W("Empty"), nullptr, 0), 1);
-  EXPECT_EQ(XML_AddBinary(&document, ORVEX_W("Bad"), nullptr, 2), 0);
-  EXPECT_EQ(document.text(), Field("NameInfo", "4E61") + Field("Empty", ""));
-  BSTR read = document.get();
+  BSTR read = nullptr;
   uint8_t out[2] = {};
-  EXPECT_EQ(XML_ParseBinary(&read, ORVEX_W("NameInfo"), out, 2), 1);
-  EXPECT_EQ(out[1], 0x61);
-  EXPECT_EQ(XML_ParseBinary(&read, ORVEX_W("NameInfo"), nullptr, 2), 0);
+  {
+    DotNetMode mode;
+    const uint8_t bytes[] = {0x4E, 0x61};
+    EXPECT_EQ(XML_AddBinary(&document, ORVEX_W("NameInfo"), bytes, 2), 1);
+    EXPECT_EQ(XML_AddBinary(&document, ORVEX_W("Empty"), nullptr, 0), 1);
+    EXPECT_EQ(XML_AddBinary(&document, ORVEX_W("Bad"), nullptr, 2), 0);
+    EXPECT_EQ(document.text(), Field("NameInfo", "4E61") + Field("Empty", ""));
+    read = document.get();
+    EXPECT_EQ(XML_ReadBinary(&read, ORVEX_W("NameInfo"), out, 2), XMLFieldRead::Read);
+    EXPECT_EQ(out[1], 0x61);
+    EXPECT_EQ(XML_ReadBinary(&read, ORVEX_W("NameInfo"), nullptr, 2), XMLFieldRead::NotRead);
+    XMLFieldRead missing = XMLFieldRead::Read;
+    EXPECT_EQ(TrapFieldError([&] { missing = XML_ReadBinary(&read, ORVEX_W("Gone"), out, 2); }),
+              0u);
+    EXPECT_EQ(missing, XMLFieldRead::Missing);
+  }
   int32_t result = -7;
-  EXPECT_EQ(TrapFieldError([&] { result = XML_ParseBinary(&read, ORVEX_W("Gone"), out, 2); }),
+  EXPECT_EQ(TrapFieldError([&] { result = _XML_ParseBinaryByte(&read, ORVEX_W("Gone"), out, 2); }),
             kXMLFieldError);
   EXPECT_EQ(result, FieldErrorReturns() ? 0 : -7);
 }
 
-TEST(XmlDotNetMode, BinaryBufferArrivesAsAPointerToThePointer) {
+TEST(XMLDotNetMode, BinaryBufferArrivesAsAPointerToThePointer) {
   const uint8_t bytes[] = {0xC0, 0xDE};
   Bstr ab("AB");
   {

@@ -1,4 +1,4 @@
-#include "names/XmlDocumentFields.h"
+#include "xml/XMLDocumentFields.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,10 +7,9 @@
 
 #include "core/LittleEndian.h"
 #include "core/TextConversions.h"
-#include "names/XmlFieldCodec.h"
-#include "names/XmlWorkingText.h"
 #include "platform/CodePages.h"
-#include "platform/FieldError.h"
+#include "xml/XMLFieldCodec.h"
+#include "xml/XMLWorkingText.h"
 
 namespace {
 
@@ -20,9 +19,9 @@ template <typename Append>
 int32_t AppendField(BSTR* document, const WCHAR* tag, uint64_t valueSize, Append&& append) {
   if (document == nullptr || tag == nullptr) return 0;
   std::string ansiTag;
-  if (!ToThreadAnsi(tag, ansiTag)) return 0;
-  XmlWorkingText work;
-  if (!work.LoadForAppend(*document, XmlFieldSize(ansiTag.size(), valueSize))) return 0;
+  if (!XML_ToThreadAnsi(tag, ansiTag)) return 0;
+  XMLWorkingText work;
+  if (!work.LoadForAppend(*document, XML_FieldSize(ansiTag.size(), valueSize))) return 0;
   const bool whole = append(work.Buffer(), ansiTag.c_str());
   BSTR replaced = work.ToBstr();
   if (replaced == nullptr) return 0;
@@ -32,36 +31,36 @@ int32_t AppendField(BSTR* document, const WCHAR* tag, uint64_t valueSize, Append
 
 // One extraction from the document's working text, which is never written back.
 template <typename Extract>
-FieldRead ReadField(const BSTR* document, const WCHAR* tag, Extract&& extract) {
-  if (document == nullptr || tag == nullptr) return FieldRead::NotRead;
+XMLFieldRead ReadField(const BSTR* document, const WCHAR* tag, Extract&& extract) {
+  if (document == nullptr || tag == nullptr) return XMLFieldRead::NotRead;
   std::string ansiTag;
-  if (!ToThreadAnsi(tag, ansiTag)) return FieldRead::NotRead;
-  XmlWorkingText work;
-  if (!work.Load(*document)) return FieldRead::NotRead;
+  if (!XML_ToThreadAnsi(tag, ansiTag)) return XMLFieldRead::NotRead;
+  XMLWorkingText work;
+  if (!work.Load(*document)) return XMLFieldRead::NotRead;
   return extract(work, ansiTag.c_str());
 }
 
-FieldRead Found(bool found) {
-  return found ? FieldRead::Read : FieldRead::Missing;
+XMLFieldRead Found(bool found) {
+  return found ? XMLFieldRead::Read : XMLFieldRead::Missing;
 }
 
 }  // namespace
 
-int32_t AddIntField(BSTR* document, const WCHAR* tag, int32_t value) {
+int32_t XML_AddInt(BSTR* document, const WCHAR* tag, int32_t value) {
   return AppendField(document, tag, 11, [&](XMLTextBuffer& buffer, const char* ansiTag) {
     return XML_AppendInt(buffer, ansiTag, value);
   });
 }
 
-int32_t AddBooleanField(BSTR* document, const WCHAR* tag, int32_t value) {
+int32_t XML_AddBoolean(BSTR* document, const WCHAR* tag, int32_t value) {
   return AppendField(document, tag, 1, [&](XMLTextBuffer& buffer, const char* ansiTag) {
     return XML_AppendBoolean(buffer, ansiTag, value);
   });
 }
 
-int32_t AddStringField(BSTR* document, const WCHAR* tag, const WCHAR* text) {
+int32_t XML_AddString(BSTR* document, const WCHAR* tag, const WCHAR* text) {
   std::string ansiText;
-  if (!ToThreadAnsi(text, ansiText)) return 0;
+  if (!XML_ToThreadAnsi(text, ansiText)) return 0;
   // Every character may become a four-character escape.
   const uint64_t valueSize = 4 * static_cast<uint64_t>(ansiText.size());
   return AppendField(document, tag, valueSize, [&](XMLTextBuffer& buffer, const char* ansiTag) {
@@ -77,14 +76,14 @@ int32_t XML_AddBinary(BSTR* document, const WCHAR* tag, const uint8_t* data, int
   });
 }
 
-FieldRead ReadIntField(const BSTR* document, const WCHAR* tag, int32_t& value) {
-  return ReadField(document, tag, [&](XmlWorkingText& work, const char* ansiTag) {
+XMLFieldRead XML_ReadInt(const BSTR* document, const WCHAR* tag, int32_t& value) {
+  return ReadField(document, tag, [&](XMLWorkingText& work, const char* ansiTag) {
     return Found(XML_ExtractInt(work.Buffer(), ansiTag, &value));
   });
 }
 
-FieldRead ReadBooleanField(const BSTR* document, const WCHAR* tag, bool& value) {
-  return ReadField(document, tag, [&](XmlWorkingText& work, const char* ansiTag) {
+XMLFieldRead XML_ReadBoolean(const BSTR* document, const WCHAR* tag, bool& value) {
+  return ReadField(document, tag, [&](XMLWorkingText& work, const char* ansiTag) {
     uint8_t flag = 0;
     const bool found = XML_ExtractBoolean(work.Buffer(), ansiTag, &flag);
     value = flag != 0;
@@ -92,60 +91,54 @@ FieldRead ReadBooleanField(const BSTR* document, const WCHAR* tag, bool& value) 
   });
 }
 
-FieldRead ReadStringField(const BSTR* document, const WCHAR* tag, WideString& text) {
-  return ReadField(document, tag, [&](XmlWorkingText& work, const char* ansiTag) {
-    std::string decoded(kXmlExtractTextRoom, '\0');
-    if (!XML_ExtractString(work.Buffer(), ansiTag, decoded.data())) return FieldRead::Missing;
+XMLFieldRead XML_ReadString(const BSTR* document, const WCHAR* tag, WideString& text) {
+  return ReadField(document, tag, [&](XMLWorkingText& work, const char* ansiTag) {
+    std::string decoded(kXMLExtractTextRoom, '\0');
+    if (!XML_ExtractString(work.Buffer(), ansiTag, decoded.data())) return XMLFieldRead::Missing;
     if (!AnsiToWide(CodePage::Thread, decoded.data(), strlen(decoded.data()), text)) {
-      return FieldRead::NotRead;
+      return XMLFieldRead::NotRead;
     }
-    return FieldRead::Read;
+    return XMLFieldRead::Read;
   });
 }
 
-FieldRead ReadBinaryField(const BSTR* document, const WCHAR* tag, uint8_t* buffer,
-                          int32_t maxBytes) {
-  if (buffer == nullptr) return FieldRead::NotRead;
-  return ReadField(document, tag, [&](XmlWorkingText& work, const char* ansiTag) {
+XMLFieldRead XML_ReadBinary(const BSTR* document, const WCHAR* tag, uint8_t* buffer,
+                            int32_t maxBytes) {
+  if (buffer == nullptr) return XMLFieldRead::NotRead;
+  return ReadField(document, tag, [&](XMLWorkingText& work, const char* ansiTag) {
     return Found(XML_ExtractBinary(work.Buffer(), ansiTag, buffer, maxBytes));
   });
 }
 
-FieldRead ReadBinaryTextField(const BSTR* document, const WCHAR* tag, int32_t maxBytes,
-                              BinaryText form, WideString& text) {
-  return ReadField(document, tag, [&](XmlWorkingText& work, const char* ansiTag) {
+XMLFieldRead XML_ReadBinaryText(const BSTR* document, const WCHAR* tag, int32_t maxBytes,
+                                XMLBinaryText form, WideString& text) {
+  return ReadField(document, tag, [&](XMLWorkingText& work, const char* ansiTag) {
     // A field holds at most half the document's characters in bytes, so the scratch never needs
     // more than that, whatever maxBytes says; the zeros behind the bytes end the text.
     const size_t bytes =
         std::min(static_cast<size_t>(std::max(maxBytes, 0)), work.LoadedLength() / 2);
     std::vector<uint8_t> scratch(bytes + 8, 0);
     if (!XML_ExtractBinary(work.Buffer(), ansiTag, scratch.data(), static_cast<int32_t>(bytes))) {
-      return FieldRead::Missing;
+      return XMLFieldRead::Missing;
     }
     text.clear();
     switch (form) {
-      case BinaryText::Utf16:
+      case XMLBinaryText::Utf16:
         for (size_t i = 0; i + 1 < scratch.size(); i += 2) {
           const uint16_t unit = ReadU16(&scratch[i]);
           if (unit == 0) break;
           text.push_back(static_cast<WCHAR>(unit));
         }
         break;
-      case BinaryText::ThreadAnsi: {
+      case XMLBinaryText::ThreadAnsi: {
         const char* ansi = reinterpret_cast<const char*>(scratch.data());
-        if (!AnsiToWide(CodePage::Thread, ansi, strlen(ansi), text)) return FieldRead::NotRead;
+        if (!AnsiToWide(CodePage::Thread, ansi, strlen(ansi), text)) return XMLFieldRead::NotRead;
         break;
       }
-      case BinaryText::SystemAnsiField:
+      case XMLBinaryText::SystemAnsiField:
         text = AnsiFieldToText(scratch.data(), static_cast<int32_t>(bytes));
         break;
     }
-    return FieldRead::Read;
+    return XMLFieldRead::Read;
   });
-}
-
-int32_t XML_ParseBinary(BSTR* document, const WCHAR* tag, uint8_t* buffer, int32_t maxBytes) {
-  const FieldRead read = ReadBinaryField(document, tag, buffer, maxBytes);
-  if (read == FieldRead::Missing) RaiseFieldError();
-  return read == FieldRead::Read ? 1 : 0;
 }
