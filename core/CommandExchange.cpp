@@ -3,6 +3,12 @@
 #include "platform/DeviceLink.h"
 
 Exchange::Exchange(DeviceContext& context, uint32_t machine)
+    : lock_(std::in_place), context_(context), machine_(machine) {
+  context_.lastError = kErrorRefused;
+  LinkSelectMachine(machine);
+}
+
+Exchange::Exchange(const ExchangeLock&, DeviceContext& context, uint32_t machine)
     : context_(context), machine_(machine) {
   context_.lastError = kErrorRefused;
   LinkSelectMachine(machine);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "core/DeviceContext.h"
@@ -59,8 +60,11 @@ struct Command {
 
 class Exchange {
  public:
-  // Stores lastError 5 and selects the machine number in the link library.
+  // Takes the exchange lock, stores lastError 5 and selects the machine number in the link
+  // library.
   Exchange(DeviceContext& context, uint32_t machine);
+  // The same inside an exchange lock that the caller holds (a connect that does more under it).
+  Exchange(const ExchangeLock& held, DeviceContext& context, uint32_t machine);
 
   // Runs one command. False when a step failed, with lastError as the rule gives.
   bool Run(const Command& command, Reply* reply = nullptr);
@@ -81,7 +85,7 @@ class Exchange {
   uint32_t machine() const { return machine_; }
 
  private:
-  ExchangeLock lock_;
+  std::optional<ExchangeLock> lock_;
   DeviceContext& context_;
   uint32_t machine_;
 };

@@ -3,14 +3,14 @@
 #include <string>
 
 #include "core/CommandExchange.h"
-#include "core/ExchangeLock.h"
 #include "core/FamilyProbe.h"
 #include "core/TextConversions.h"
 #include "platform/CodePages.h"
 #include "platform/DeviceLink.h"
 
-LinkOpening OpenSerialLink(DeviceContext& context, uint32_t machine, uint32_t port, uint32_t baud) {
-  Exchange exchange(context, machine);
+LinkOpening OpenSerialLink(const ExchangeLock& held, DeviceContext& context, uint32_t machine,
+                           uint32_t port, uint32_t baud) {
+  Exchange exchange(held, context, machine);
   LinkClose();  // any link the number still has
   const int32_t opened =
       port != 0 ? LinkOpenSerial(port, baud) : LinkOpenPortZero(-1, 1, 0, 1, 0, 0);
@@ -32,8 +32,7 @@ int32_t OpenTcpLink(DeviceContext& context, uint32_t machine, uint32_t address, 
   return opened;
 }
 
-void CloseLink(uint32_t machine) {
-  ExchangeLock lock;
+void CloseLink(const ExchangeLock&, uint32_t machine) {
   LinkSelectMachine(machine);
   LinkClose();
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/DeviceContext.h"
+#include "core/ExchangeLock.h"
 #include "platform/OleAutomation.h"
 
 // What a connect did: whether the link opened, and the probe's result once it had.
@@ -15,16 +16,18 @@ struct LinkOpening {
 };
 
 // Closes any link the number still has, opens the serial link (port 0: the port-zero link) and
-// probes.
-LinkOpening OpenSerialLink(DeviceContext& context, uint32_t machine, uint32_t port, uint32_t baud);
+// probes, inside the exchange lock that the caller holds.
+LinkOpening OpenSerialLink(const ExchangeLock& held, DeviceContext& context, uint32_t machine,
+                           uint32_t port, uint32_t baud);
 
 // Closes any link the number still has, opens the TCP link and probes (a failed probe keeps the
 // link). The result of LinkOpenTcp.
 int32_t OpenTcpLink(DeviceContext& context, uint32_t machine, uint32_t address, uint32_t port,
                     uint32_t value);
 
-// Selects the number and closes its link (a disconnect, or a serial connect whose probe failed).
-void CloseLink(uint32_t machine);
+// Selects the number and closes its link (a disconnect, or a serial connect whose probe failed),
+// inside the exchange lock that the caller holds.
+void CloseLink(const ExchangeLock& held, uint32_t machine);
 
 // A BSTR address text, converted with the thread's code page: true, with the address (first
 // group in the top byte), when it is four decimal groups of 0 to 255 separated by dots, spaces

@@ -20,7 +20,7 @@ void DisconnectMachine(DeviceRegistry& registry, uint32_t machine) {
   if (!context) return;
   context->connectedMachine = 0;
   context->Succeeded();
-  CloseLink(machine);
+  CloseLink(lock, machine);
 }
 
 }  // namespace
@@ -32,10 +32,10 @@ ORVEX_API int32_t ORVEX_STDCALL _ConnectSerial(uint32_t machine, uint32_t port, 
     const ContextRef context = registry->CreateDeviceContext(machine);
     if (!context) return 0;
     ExchangeLock lock;
-    const LinkOpening link = OpenSerialLink(*context, machine, port, baud);
+    const LinkOpening link = OpenSerialLink(lock, *context, machine, port, baud);
     if (link.probe == 0) {
       // A link that opened but whose probe failed is closed, so that the port is not left held.
-      if (link.opened) CloseLink(machine);
+      if (link.opened) CloseLink(lock, machine);
       registry->RemoveDeviceContext(machine);
     }
     return link.probe;
@@ -86,10 +86,10 @@ ORVEX_API uint32_t ORVEX_STDCALL _ConnectP2p(BSTR* id, BSTR* address, uint32_t a
       context = nullptr;
     }
     if (!context) {
-      CloseLink(machine);
+      CloseLink(lock, machine);
       return 0;
     }
-    Exchange exchange(*context, machine);
+    Exchange exchange(lock, *context, machine);
     context->connectedMachine = machine;
     exchange.Succeed();
     ProbeDeviceType(exchange);
@@ -124,11 +124,11 @@ ORVEX_API void ORVEX_STDCALL _DisconnectAll(void) {
     DeviceRegistry* registry = Registry();
     if (registry == nullptr) return;
     ExchangeLock lock;
-    registry->RemoveAll([](DeviceContext& context) {
+    registry->RemoveAll([&lock](DeviceContext& context) {
       const uint32_t machine = context.connectedMachine;
       context.connectedMachine = 0;
       context.Succeeded();
-      CloseLink(machine);
+      CloseLink(lock, machine);
     });
   });
 }
