@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/DeviceContext.h"
-#include "logs/LogReadEngine.h"
+#include "core/RecordListRead.h"
 
 // The commands of the general log and of family 8's extended general log.
 constexpr ReadCommands kGeneralLogCommands{262, 263, 263, MarkTiming::Always, StartCarrier::Block};

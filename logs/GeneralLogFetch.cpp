@@ -1,8 +1,8 @@
 #include "logs/GeneralLogFetch.h"
 
 #include "core/DeviceTime.h"
+#include "core/RecordFetch.h"
 #include "logs/GeneralLogRoutes.h"
-#include "logs/RecordFetch.h"
 
 namespace {
 

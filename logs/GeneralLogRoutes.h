@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/RecordListRead.h"
+#include "core/RouteRules.h"
 #include "logs/GeneralLogRecords.h"
-#include "logs/LogReadEngine.h"
-#include "logs/RouteRules.h"
 
 // Every reader is the read engine run with its row's record size, transfer and echo; the names
 // are those of the readers that each row stands for.

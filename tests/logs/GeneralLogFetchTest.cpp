@@ -1,6 +1,6 @@
 // The general-log fetch through its exports: the frame's owner and end tests, the outputs.
 #include "ORVEXDLL.h"
-#include "tests/logs/LogTestSupport.h"
+#include "tests/support/ContextTest.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void Fill(DeviceContext& context, const std::vector<uint8_t>& records, uint32_t 
   context.glog.machine = owner;
 }
 
-class GeneralLogFetch : public LogTest {};
+class GeneralLogFetch : public ContextTest {};
 
 TEST_F(GeneralLogFetch, HandsOutEachRecordOnceThenEnds) {
   DeviceContext& context = Make(0);

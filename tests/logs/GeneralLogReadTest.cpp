@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "ORVEXDLL.h"
-#include "tests/logs/LogTestSupport.h"
+#include "tests/support/ContextTest.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ namespace {
 LinkScript NewReadHead(uint32_t total, uint32_t mark, uint32_t count, uint32_t start, uint32_t n,
                        uint32_t readCode = 263) {
   LinkScript s;
-  s.Select(LogTest::kMachine).Command(262, 0, 0).Reply(1, total).ReceiveData(Le32({mark}));
+  s.Select(ContextTest::kMachine).Command(262, 0, 0).Reply(1, total).ReceiveData(Le32({mark}));
   s.Command(readCode, 1, count).SendData(Le32({start})).Reply(1, n);
   return s;
 }
@@ -19,7 +19,7 @@ LinkScript NewReadHead(uint32_t total, uint32_t mark, uint32_t count, uint32_t s
 // The all-records read up to the reply announcing n records.
 LinkScript AllReadHead(uint32_t total, uint32_t n, uint32_t code = 263) {
   LinkScript s;
-  s.Select(LogTest::kMachine).Command(code, 0, 0).Reply(1, total);
+  s.Select(ContextTest::kMachine).Command(code, 0, 0).Reply(1, total);
   s.Command(code, 1, total).SendData(Le32({1})).Reply(1, n);
   return s;
 }
@@ -31,7 +31,7 @@ LinkScript& Tail(LinkScript& s, uint32_t n, uint32_t last = 0, bool echo = true,
   return s.Reply(status, last);
 }
 
-class GeneralLogRead : public LogTest {};
+class GeneralLogRead : public ContextTest {};
 
 TEST_F(GeneralLogRead, NewRecordsAfterTheReadMark) {
   DeviceContext& context = Make(0);

@@ -1,6 +1,6 @@
 // The general-log decoders: worked examples of every layout and mode form, record by record.
 #include "logs/GeneralLogRecords.h"
-#include "tests/logs/LogTestSupport.h"
+#include "tests/support/ContextTest.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The general log's routes by family and version, row by row.
 #include "logs/GeneralLogRoutes.h"
-#include "tests/logs/LogTestSupport.h"
+#include "tests/support/ContextTest.h"
 
 namespace {
 

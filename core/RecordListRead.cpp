@@ -1,4 +1,4 @@
-#include "logs/LogReadEngine.h"
+#include "core/RecordListRead.h"
 
 #include "core/LittleEndian.h"
 

@@ -1,4 +1,5 @@
-// Helpers of the log tests: record bytes, registered contexts and the scripts of the reads.
+// Helpers of the tests that run operations on a registered context: little-endian bytes, record
+// lists, and a fixture that registers contexts and forgets them after each test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ inline std::vector<uint8_t> Records(uint32_t count, uint32_t size) {
   return bytes;
 }
 
-class LogTest : public testing::Test {
+class ContextTest : public testing::Test {
  public:
   static constexpr uint32_t kMachine = 7;
 

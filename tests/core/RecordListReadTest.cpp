@@ -1,6 +1,6 @@
 // The read engine with descriptions other than the general log's.
-#include "logs/LogReadEngine.h"
-#include "tests/logs/LogTestSupport.h"
+#include "core/RecordListRead.h"
+#include "tests/support/ContextTest.h"
 
 namespace {
 

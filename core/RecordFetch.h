@@ -8,7 +8,7 @@
 
 #include "core/DeviceContext.h"
 #include "core/ExchangeLock.h"
-#include "logs/LogReadEngine.h"
+#include "core/RecordListRead.h"
 #include "platform/DeviceLink.h"
 
 // Hands the record at the list's cursor, `recordSize` bytes, to `decode` (which writes the
