@@ -9,7 +9,7 @@
 #include "core/MachineAddress.h"
 #include "platform/CodePages.h"
 #include "platform/HostLookup.h"
-#include "platform/OleAutomation.h"
+#include "platform/OleAllocation.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ ORVEX_API int32_t ORVEX_STDCALL _GetMachineIP(const WCHAR* prefix, int32_t numbe
     uint32_t address = 0;
     if (!ResolveIPv4(name.c_str(), address) || address == 0) return 0;
     const WideString dotted = FormatAddressText(address);
-    BSTR result = SysAllocString(dotted.c_str());
+    BSTR result = AllocateBstr(dotted.c_str());
     if (result == nullptr) return 0;
     *text = result;
     return 1;
