@@ -3,6 +3,8 @@
 #include <atomic>
 #include <new>
 
+#include "platform/FaultInjection.h"
+
 namespace {
 std::atomic<DeviceRegistry*> theRegistry{nullptr};
 }  // namespace
@@ -10,6 +12,7 @@ std::atomic<DeviceRegistry*> theRegistry{nullptr};
 ContextRef DeviceRegistry::CreateDeviceContext(uint32_t machine) {
   std::lock_guard<std::mutex> lock(lock_);
   if (contexts_.count(machine) != 0) return nullptr;
+  if (FaultInjected(FaultSite::ContextAllocation)) throw std::bad_alloc();
   auto context = std::make_shared<DeviceContext>(machine);
   contexts_.emplace(machine, context);
   return context;

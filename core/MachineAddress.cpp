@@ -1,6 +1,24 @@
 #include "core/MachineAddress.h"
 
 #include <cstdio>
+#include <map>
+#include <mutex>
+
+#include "platform/HostLookup.h"
+
+namespace {
+
+std::mutex& AnswerLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::map<std::string, uint32_t>& Answers() {
+  static std::map<std::string, uint32_t> answers;
+  return answers;
+}
+
+}  // namespace
 
 bool BuildHostName(const std::string& prefix, int32_t number, std::string& name) {
   if (prefix.size() > kMaxHostNameBytes) return false;
@@ -9,6 +27,27 @@ bool BuildHostName(const std::string& prefix, int32_t number, std::string& name)
   if (n < 0 || prefix.size() + static_cast<size_t>(n) > kMaxHostNameBytes) return false;
   name = prefix + digits;
   return true;
+}
+
+bool LookUpMachineAddress(const std::string& name, uint32_t& address) {
+  {
+    std::lock_guard<std::mutex> lock(AnswerLock());
+    const auto found = Answers().find(name);
+    if (found != Answers().end()) {
+      address = found->second;
+      return true;
+    }
+  }
+  return ResolveIPv4(name.c_str(), address);
+}
+
+void SetMachineAddress(const std::string& name, uint32_t address) {
+  std::lock_guard<std::mutex> lock(AnswerLock());
+  if (address == 0) {
+    Answers().erase(name);
+  } else {
+    Answers()[name] = address;
+  }
 }
 
 WideString FormatAddressText(uint32_t address) {

@@ -8,8 +8,7 @@
 #include "core/FamilyProbe.h"
 #include "core/MachineAddress.h"
 #include "platform/CodePages.h"
-#include "platform/HostLookup.h"
-#include "platform/OleAutomation.h"
+#include "platform/OleAllocation.h"
 
 namespace {
 
@@ -71,9 +70,9 @@ ORVEX_API int32_t ORVEX_STDCALL _GetMachineIP(const WCHAR* prefix, int32_t numbe
     if (!WideToAnsi(CodePage::Thread, prefix, WideLength(prefix), ansi)) return 0;
     if (!BuildHostName(ansi, number, name)) return 0;
     uint32_t address = 0;
-    if (!ResolveIPv4(name.c_str(), address) || address == 0) return 0;
+    if (!LookUpMachineAddress(name, address) || address == 0) return 0;
     const WideString dotted = FormatAddressText(address);
-    BSTR result = SysAllocString(dotted.c_str());
+    BSTR result = AllocateBstr(dotted.c_str());
     if (result == nullptr) return 0;
     *text = result;
     return 1;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/OleAllocation.h"
+
 namespace {
 
 constexpr VARTYPE kArrayOfI4 = VT_ARRAY | VT_I4;
@@ -31,10 +33,10 @@ bool PrepareVariantArray(VARIANT* v, uint32_t byteCount) {
     }
     if (int64_t{upper} - lower + 1 == int64_t{elements}) return true;
     SAFEARRAYBOUND bound{elements, lower};
-    return SUCCEEDED(SafeArrayRedim(v->parray, &bound));
+    return SUCCEEDED(RedimSafeArray(v->parray, &bound));
   }
   VariantClear(v);
-  SAFEARRAY* array = SafeArrayCreateVector(VT_I4, 0, elements);
+  SAFEARRAY* array = CreateSafeArrayVector(VT_I4, 0, elements);
   if (array == nullptr) return false;
   v->vt = kArrayOfI4;
   v->parray = array;
@@ -44,7 +46,7 @@ bool PrepareVariantArray(VARIANT* v, uint32_t byteCount) {
 bool CopyToVariantArray(const void* source, uint32_t byteCount, VARIANT* v) {
   if (!PrepareVariantArray(v, byteCount)) return false;
   void* data = nullptr;
-  if (FAILED(SafeArrayAccessData(v->parray, &data))) return false;
+  if (FAILED(AccessSafeArrayData(v->parray, &data))) return false;
   // A descriptor without its data (the host's own array) takes nothing.
   const bool written = data != nullptr || byteCount < 4;
   if (data != nullptr && byteCount != 0) std::memcpy(data, source, byteCount / 4 * 4);
@@ -66,7 +68,7 @@ bool CopyFromVariantArray(const VARIANT* v, void* destination, uint32_t byteCoun
   const int64_t elements = int64_t{upper} - lower + 1;
   if (elements < 0 || elements * 4 < int64_t{byteCount}) return false;
   void* data = nullptr;
-  if (FAILED(SafeArrayAccessData(array, &data))) return false;
+  if (FAILED(AccessSafeArrayData(array, &data))) return false;
   const bool read = data != nullptr || byteCount == 0;
   if (data != nullptr && byteCount != 0) std::memcpy(destination, data, byteCount);
   SafeArrayUnaccessData(array);

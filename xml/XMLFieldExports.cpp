@@ -10,6 +10,7 @@
 #include "core/ExportGuard.h"
 #include "core/LittleEndian.h"
 #include "platform/FieldError.h"
+#include "platform/OleAllocation.h"
 #include "xml/XMLDocumentFields.h"
 
 namespace {
@@ -25,7 +26,7 @@ int32_t ReadResult(XMLFieldRead read, int32_t value) {
 }
 
 BSTR NewBstr(const WideString& text) {
-  BSTR result = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  BSTR result = AllocateBstrLen(text.data(), static_cast<UINT>(text.size()));
   if (result == nullptr) throw std::bad_alloc();
   return result;
 }

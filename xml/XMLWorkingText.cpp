@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/CodePages.h"
+#include "platform/OleAllocation.h"
 
 bool XMLWorkingText::Load(BSTR document) {
   if (!WideToAnsi(CodePage::Thread, document, WideLength(document), text_)) return false;
@@ -36,7 +37,7 @@ BSTR XMLWorkingText::ToBstr() const {
       units > std::numeric_limits<UINT>::max()) {
     return nullptr;
   }
-  BSTR result = SysAllocStringLen(nullptr, static_cast<UINT>(units));
+  BSTR result = AllocateBstrLen(nullptr, static_cast<UINT>(units));
   if (result == nullptr) throw std::bad_alloc();
   if (!AnsiToWideInto(CodePage::Thread, buffer_.text, length, result, units)) {
     SysFreeString(result);

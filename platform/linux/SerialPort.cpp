@@ -9,6 +9,8 @@
 
 #include <cerrno>
 
+#include "platform/FaultInjection.h"
+
 namespace {
 
 struct BaudRate {
@@ -39,6 +41,7 @@ std::string DefaultSerialPortDevice(uint32_t port) {
 
 bool SerialPort::Open(uint32_t port) {
   Close();
+  if (FaultInjected(FaultSite::SerialPortOpen)) return false;
   if (port == 0) return false;
   const std::string device = SerialPortDevice(port);
   const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/FaultInjection.h"
+
 // What the thread and its owner share: the thread keeps it alive until it has reported its end,
 // so the owner may give its handle back at any time.
 struct ThreadShared {
@@ -75,7 +77,8 @@ bool ResumeSuspendedThread(ThreadHandle* thread) {
   auto* argument = new (std::nothrow) std::shared_ptr<ThreadShared>(thread->shared);
   if (argument == nullptr) return false;
   pthread_t id;
-  if (pthread_create(&id, nullptr, &Run, argument) != 0) {
+  if (FaultInjected(FaultSite::ThreadCreation) ||
+      pthread_create(&id, nullptr, &Run, argument) != 0) {
     delete argument;
     std::lock_guard<std::mutex> lock(thread->shared->mutex);
     thread->shared->done = true;

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/FaultInjection.h"
 #include "platform/SocketStartup.h"
 
 namespace {
@@ -15,6 +16,7 @@ constexpr int kReceiveQueueBytes = 4 << 20;
 bool UdpSocket::Open(uint16_t port) {
   Close();
   EnsureSocketsStarted();
+  if (FaultInjected(FaultSite::SocketOpen)) return false;
   const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
   const int on = 1;

@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include "platform/FaultInjection.h"
+
 void* AllocatePages(size_t bytes) {
+  if (FaultInjected(FaultSite::PageAllocation)) return nullptr;
   return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
 }
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/FaultInjection.h"
+
 namespace {
 
 HANDLE Handle(intptr_t handle) {
@@ -17,6 +19,7 @@ std::string DefaultSerialPortDevice(uint32_t port) {
 
 bool SerialPort::Open(uint32_t port) {
   Close();
+  if (FaultInjected(FaultSite::SerialPortOpen)) return false;
   const std::string device = SerialPortDevice(port);
   const int units = MultiByteToWideChar(CP_ACP, 0, device.c_str(), -1, nullptr, 0);
   if (units <= 0) return false;

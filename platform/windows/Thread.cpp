@@ -4,6 +4,8 @@
 
 #include <new>
 
+#include "platform/FaultInjection.h"
+
 struct ThreadHandle {
   HANDLE handle = nullptr;
   DWORD id = 0;
@@ -48,7 +50,8 @@ ThreadHandle* CreateSuspendedThread(ThreadEntry entry, void* parameter, bool hol
   } else if (self != nullptr) {
     FreeLibrary(self);
   }
-  thread->handle = CreateThread(nullptr, 0, &Run, launch, CREATE_SUSPENDED, &thread->id);
+  if (!FaultInjected(FaultSite::ThreadCreation))
+    thread->handle = CreateThread(nullptr, 0, &Run, launch, CREATE_SUSPENDED, &thread->id);
   if (thread->handle == nullptr) {
     if (launch->library != nullptr) FreeLibrary(launch->library);
     delete launch;

@@ -2,6 +2,7 @@
 
 #include <winsock2.h>
 
+#include "platform/FaultInjection.h"
 #include "platform/SocketStartup.h"
 
 namespace {
@@ -12,6 +13,7 @@ constexpr int kReceiveQueueBytes = 4 << 20;
 bool UdpSocket::Open(uint16_t port) {
   Close();
   EnsureSocketsStarted();
+  if (FaultInjected(FaultSite::SocketOpen)) return false;
   // Not inheritable, as the serial port is: a child process that the host starts with handle
   // inheritance would otherwise hold the port bound after the stop. Systems before the flag
   // existed refuse it and get the plain socket, made not inheritable at once.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "ORVEXDLL.h"
@@ -11,6 +12,7 @@
 #include "tests/support/DebugCapture.h"
 #include "tests/support/HostStrings.h"
 #include "tests/support/LinkScript.h"
+#include "tests/support/ResourceFaults.h"
 
 namespace {
 
@@ -375,6 +377,56 @@ TEST_F(Connections, PrepareP2pForwardsAndHonoursTheBusyFlag) {
   EXPECT_EQ(_PrepareP2p(&id, &address, 1, 2, 3, 4, 5, 6, 7, 8), 0);
   EXPECT_EQ(ScriptedLinkCallCount(), 0u);
   other.reset();
+}
+
+// A context that cannot be allocated ends every connect with 0 and nothing registered: the
+// serial and TCP connects before any link call, the peer-to-peer connect (whose link opens
+// first, to pick the number) with its link closed again.
+TEST_F(Connections, AConnectWhoseContextCannotBeAllocatedLeavesNothing) {
+  Bstr id("0x10");
+  Bstr address("127.0.0.1");
+  struct Case {
+    const char* name;
+    uint32_t machine;
+    LinkScript connected;
+    LinkScript failed;
+    std::function<uint32_t()> connect;
+  };
+  LinkScript serial;
+  serial.Select(5).Close().OpenSerial(3, 9600).Probe(0x2960);
+  LinkScript p2p;
+  p2p.OpenP2p(kLoopback, 1, 2, 0x10, 0, 41, 0).Select(41).Probe(0x2960);
+  LinkScript p2pClosed;
+  p2pClosed.OpenP2p(kLoopback, 1, 2, 0x10, 0, 41, 0).Select(41).Close();
+  const Case cases[] = {
+      {"tcp", 3, TcpConnect(3, 0x2960), LinkScript(),
+       [&] { return static_cast<uint32_t>(_ConnectTcpip(3, &address, 5005, 0)); }},
+      {"serial", 5, serial, LinkScript(),
+       [&] { return static_cast<uint32_t>(_ConnectSerial(5, 3, 9600)); }},
+      {"p2p", 41, p2p, p2pClosed, [&] { return _ConnectP2p(&id, &address, 1, 2, nullptr); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    uint32_t result = 0;
+    ForEachResourceFault(
+        FaultSite::ContextAllocation,
+        [&](uint32_t call) {
+          (call == 0 ? c.connected : c.failed).Install();
+          result = c.connect();
+        },
+        [&](uint32_t call) {
+          EXPECT_SCRIPT_DONE();
+          EXPECT_EQ(Registry()->FindDeviceContext(c.machine) != nullptr, call == 0);
+          EXPECT_EQ(result != 0, call == 0);
+          if (call != 0) {
+            EXPECT_EQ(LastError(c.machine), 5u);
+            return;
+          }
+          LinkScript().Select(c.machine).Close().Install();
+          _Disconnect(c.machine);
+          EXPECT_SCRIPT_DONE();
+        });
+  }
 }
 
 }  // namespace

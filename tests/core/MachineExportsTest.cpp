@@ -7,6 +7,7 @@
 #include "tests/support/DebugCapture.h"
 #include "tests/support/HostStrings.h"
 #include "tests/support/LinkScript.h"
+#include "tests/support/ResourceFaults.h"
 
 namespace {
 
@@ -108,6 +109,28 @@ TEST_F(MachineExports, GetMachineIpRefusesNullAndLongNames) {
   EXPECT_EQ(_GetMachineIP(nullptr, 1, &text), 0);
   EXPECT_EQ(_GetMachineIP(ORVEX_W("MUCHTOOLONGPREFIX"), 1, &text), 0);
   EXPECT_EQ(text, nullptr);
+}
+
+// The name found, the dotted text in a new BSTR; a BSTR that cannot be had gives 0 and leaves
+// the host's pointer as it was.
+TEST_F(MachineExports, GetMachineIpAnswersInANewBstr) {
+  SetMachineAddress("DEV_00000042", 0x0A010203);
+  BSTR text = nullptr;
+  int32_t result = 0;
+  ForEachResourceFault(
+      FaultSite::BstrAllocation,
+      [&](uint32_t) { result = _GetMachineIP(ORVEX_W("DEV"), 42, &text); },
+      [&](uint32_t call) {
+        EXPECT_EQ(result, call == 0 ? 1 : 0);
+        if (call != 0) {
+          EXPECT_EQ(text, nullptr);
+          return;
+        }
+        EXPECT_EQ(Narrow(text), "010.001.002.003");
+        SysFreeString(text);
+        text = nullptr;
+      });
+  SetMachineAddress("DEV_00000042", 0);
 }
 
 TEST_F(MachineExports, SetTranseiveCallbackForwardsUnchanged) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
 #include <vector>
 
 #include "core/VariantArrays.h"
+#include "tests/support/ResourceFaults.h"
 
 namespace {
 
@@ -158,6 +162,69 @@ TEST(VariantArrayCopies, ArgumentsThatCannotHoldTheBlockAreRefused) {
   v.vt = VT_ARRAY | VT_I4;
   v.parray = SafeArrayCreate(VT_I4, 2, bounds);
   EXPECT_FALSE(CopyFromVariantArray(&v, out, 4));
+  VariantClear(&v);
+}
+
+// Every array call that fails (create, resize, data access) ends the copy with false and leaves
+// the VARIANT holding nothing locked or lost: clearing it frees whatever it holds.
+TEST(VariantArrayCopies, AFailedArrayCallEndsTheCopy) {
+  const std::vector<uint8_t> bytes(16, 0x5A);
+  struct Case {
+    const char* name;
+    std::function<void(VARIANT&)> hold;
+  };
+  auto array = [](LONG lower, ULONG elements) {
+    return [=](VARIANT& v) {
+      v.vt = VT_ARRAY | VT_I4;
+      v.parray = SafeArrayCreateVector(VT_I4, lower, elements);
+    };
+  };
+  const Case cases[] = {
+      {"empty", [](VARIANT&) {}},
+      {"a string",
+       [](VARIANT& v) {
+         v.vt = VT_BSTR;
+         v.bstrVal = SysAllocString(ORVEX_W("text"));
+       }},
+      {"an array of another length", array(1, 10)},
+      {"an array of the length", array(0, 4)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VARIANT v;
+    bool copied = false;
+    ForEachResourceFault(
+        FaultSite::SafeArray,
+        [&](uint32_t) {
+          VariantInit(&v);
+          c.hold(v);
+          copied = CopyToVariantArray(bytes.data(), 16, &v);
+        },
+        [&](uint32_t call) {
+          EXPECT_EQ(copied, call == 0);
+          if (v.vt == (VT_ARRAY | VT_I4)) {
+            EXPECT_EQ(v.parray->cLocks, 0u);
+          }
+          VariantClear(&v);
+        });
+  }
+
+  VARIANT v;
+  VariantInit(&v);
+  ASSERT_TRUE(CopyToVariantArray(bytes.data(), 16, &v));
+  uint8_t out[16] = {};
+  bool read = false;
+  ForEachResourceFault(
+      FaultSite::SafeArray,
+      [&](uint32_t) {
+        std::fill(std::begin(out), std::end(out), 0);
+        read = CopyFromVariantArray(&v, out, 16);
+      },
+      [&](uint32_t call) {
+        EXPECT_EQ(read, call == 0);
+        EXPECT_EQ(out[15], call == 0 ? 0x5A : 0);
+        EXPECT_EQ(v.parray->cLocks, 0u);
+      });
   VariantClear(&v);
 }
 

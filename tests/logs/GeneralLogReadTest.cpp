@@ -4,6 +4,7 @@
 
 #include "ORVEXDLL.h"
 #include "tests/support/ContextTest.h"
+#include "tests/support/ResourceFaults.h"
 
 namespace {
 
@@ -307,6 +308,66 @@ TEST_F(GeneralLogRead, AFailedLinkCallEndsEveryReadWithItsCode) {
           EXPECT_EQ(context.glog.count, began ? 0u : 9u);
           EXPECT_EQ(context.glog.cursor, began ? 0u : 4u);
           EXPECT_EQ(context.glogExtendedFormat, 0u);
+        });
+    Registry()->Clear();
+  }
+}
+
+// Record storage is taken once the terminal has announced its records; a read that cannot have
+// it ends there, before any record is received: result 0, lastError 5 as stored at its start,
+// every list as it was.
+TEST_F(GeneralLogRead, StorageThatCannotBeHadEndsTheReadBeforeAnyRecordComes) {
+  struct Case {
+    const char* name;
+    uint32_t family, version;
+    std::function<int32_t()> read;
+    LinkScript head;  // up to the allocation
+    LinkScript rest;
+  };
+  LinkScript onePart;
+  onePart.ReceiveBulk(Records(2, 9));
+  Tail(onePart, 2);
+  LinkScript twoPartHead = AllReadHead(5, 5);
+  twoPartHead.ReceiveData(Le32({2, 3}));
+  LinkScript extendedHead = NewReadHead(10, 4, 6, 5, 5, 297);
+  extendedHead.ReceiveData(Le32({2, 3}));
+  LinkScript twoPart;
+  twoPart.ReceiveBulk(Records(2, 16)).ReceiveBulk(Records(3, 16));
+  Tail(twoPart, 5);
+  const Case cases[] = {
+      {"new, one part", 2, 0, [] { return _ReadGeneralLogData(kMachine, 1); },
+       NewReadHead(10, 4, 6, 5, 2), onePart},
+      {"all, one part", 2, 0, [] { return _ReadAllGLogData(kMachine); }, AllReadHead(2, 2),
+       onePart},
+      {"two part", 8, 1, [] { return _ReadAllGLogData(kMachine); }, twoPartHead, twoPart},
+      {"extended new", 8, 0, [] { return _ReadGeneralLogData_Ext(kMachine, 1); }, extendedHead,
+       twoPart},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeviceContext* context = nullptr;
+    int32_t result = -1;
+    ForEachResourceFault(
+        FaultSite::PageAllocation,
+        [&](uint32_t call) {
+          Registry()->Clear();
+          context = &Make(c.family, c.version);
+          context->glog = {9, 4, 99};
+          context->slog.count = 5;
+          LinkScript script = c.head;
+          if (call == 0) script.Append(c.rest);
+          script.Install();
+          result = c.read();
+        },
+        [&](uint32_t call) {
+          EXPECT_SCRIPT_DONE();
+          EXPECT_EQ(result, call == 0 ? 1 : 0);
+          if (call == 0) return;
+          EXPECT_EQ(context->lastError, 5u);
+          EXPECT_EQ(context->glog.count, 9u);
+          EXPECT_EQ(context->glog.cursor, 4u);
+          EXPECT_EQ(context->slog.count, 5u);
+          EXPECT_EQ(context->dataBuffer.data(), nullptr);
         });
     Registry()->Clear();
   }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/DotNetMode.h"
 #include "tests/support/FieldErrorTrap.h"
 #include "tests/support/HostStrings.h"
+#include "tests/support/ResourceFaults.h"
 #include "xml/XMLDocumentFields.h"
 #include "xml/XMLTextBuffer.h"
 
@@ -420,6 +422,64 @@ TEST(XMLDotNetMode, BinaryBufferArrivesAsAPointerToThePointer) {
   HostDocument document;
   ASSERT_EQ(_XML_AddBinaryByte(&document, ORVEX_W("A"), bytes, 2), 1);
   EXPECT_EQ(document.text(), Field("A", "C0DE"));
+}
+
+// Every field export that makes a BSTR returns 0 when it cannot have it, with the host's
+// document and text pointers as they were, and raises nothing.
+TEST(XMLFieldExports, ABstrThatCannotBeHadLeavesTheDocumentAndTheText) {
+  const std::string start = Field("S", "ab") + Field("B", "41004200");
+  const uint8_t bytes[] = {0x01, 0xAB, 0xFE, 0x02};
+  Bstr ab("AB");
+  struct Case {
+    const char* name;
+    std::function<int32_t(BSTR* document, BSTR* text)> call;
+  };
+  const Case cases[] = {
+      {"add int", [](BSTR* d, BSTR*) { return _XML_AddInt(d, ORVEX_W("A"), 1); }},
+      {"add long", [](BSTR* d, BSTR*) { return _XML_AddLong(d, ORVEX_W("A"), 1); }},
+      {"add boolean", [](BSTR* d, BSTR*) { return _XML_AddBoolean(d, ORVEX_W("A"), 1); }},
+      {"add string", [](BSTR* d, BSTR*) { return _XML_AddString(d, ORVEX_W("A"), ORVEX_W("v")); }},
+      {"add binary byte",
+       [&](BSTR* d, BSTR*) { return _XML_AddBinaryByte(d, ORVEX_W("A"), bytes, 4); }},
+      {"add binary word",
+       [&](BSTR* d, BSTR*) { return _XML_AddBinaryWord(d, ORVEX_W("A"), bytes, 4); }},
+      {"add binary long",
+       [&](BSTR* d, BSTR*) { return _XML_AddBinaryLong(d, ORVEX_W("A"), bytes, 4); }},
+      {"add binary unicode",
+       [&](BSTR* d, BSTR*) { return _XML_AddBinaryUnicode(d, ORVEX_W("A"), &ab); }},
+      {"parse string", [](BSTR* d, BSTR* t) { return _XML_ParseString(d, ORVEX_W("S"), t); }},
+      {"parse binary unicode",
+       [](BSTR* d, BSTR* t) { return _XML_ParseBinaryUnicode(d, ORVEX_W("B"), t, 8); }},
+      {"parse multi unicode",
+       [](BSTR* d, BSTR* t) { return _XML_ParseMultiUnicode(d, ORVEX_W("B"), t, 8); }},
+      {"parse binary ansi",
+       [](BSTR* d, BSTR* t) { return _XML_ParseBinaryAnsi2Unicode(d, ORVEX_W("B"), t, 8); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<HostDocument> document;
+    BSTR before = nullptr;
+    BSTR text = nullptr;
+    int32_t result = -1;
+    ForEachResourceFault(
+        FaultSite::BstrAllocation,
+        [&](uint32_t) {
+          document = std::make_unique<HostDocument>(start);
+          before = document->get();
+          text = nullptr;
+          result = c.call(&*document, &text);
+        },
+        [&](uint32_t call) {
+          EXPECT_EQ(result, call == 0 ? 1 : 0);
+          if (call != 0) {
+            EXPECT_EQ(document->get(), before);
+            EXPECT_EQ(document->text(), start);
+            EXPECT_EQ(text, nullptr);
+          }
+          SysFreeString(text);
+          document.reset();
+        });
+  }
 }
 
 }  // namespace
