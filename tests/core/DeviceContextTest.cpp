@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/DeviceRegistry.h"
 #include "ORVEXDLL.h"
+#include "core/DeviceRegistry.h"
+#include "platform/WideText.h"
 #include "tests/support/LinkScript.h"
 
 namespace {

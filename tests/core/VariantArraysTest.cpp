@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/VariantArrays.h"
+#include "platform/WideText.h"
 
 namespace {
 
