@@ -38,7 +38,7 @@ bool ParseUnsigned(const char* text, uint32_t limit, uint32_t* value) {
 class HostText {
  public:
   explicit HostText(const char* ascii) {
-    WideString wide;
+    std::basic_string<WCHAR> wide;
     for (const char* p = ascii; *p != 0; ++p)
       wide.push_back(static_cast<WCHAR>(static_cast<unsigned char>(*p)));
     text_ = SysAllocString(wide.c_str());

@@ -1,10 +1,5 @@
-// Calling convention and visibility of every function that crosses a library boundary.
+// Calling convention and visibility of every function that crosses a library boundary: those of
+// the public header, which the stand-ins of the outside libraries follow too.
 #pragma once
 
-#if defined(_WIN32)
-#define ORVEX_STDCALL __stdcall
-#define ORVEX_VISIBLE
-#else
-#define ORVEX_STDCALL
-#define ORVEX_VISIBLE __attribute__((visibility("default")))
-#endif
+#include "ORVEXDLL.h"

@@ -1,6 +1,6 @@
 // The glyph library, which turns names into the glyph records that some terminal families show
-// instead of text, and renders text into bitmaps. Imported by ordinal on Windows (the ordinal of
-// each operation follows its name). Only the results of the two text checks are tested.
+// instead of text, and renders text into bitmaps. Imported by ordinal on Windows, at the ordinals
+// of platform/windows/LETTRAST.def. Only the results of the two text checks are tested.
 #pragma once
 
 #include <cstdint>
@@ -16,25 +16,23 @@
 
 extern "C" {
 
-ORVEX_GLYPH_API uint8_t ORVEX_STDCALL TextNeedsCheck(const WCHAR* text);              // 1
-ORVEX_GLYPH_API uint8_t ORVEX_STDCALL TextPassesCheck(const WCHAR* text);             // 2
-ORVEX_GLYPH_API void ORVEX_STDCALL MakeTextGlyph(const WCHAR* text, void* glyphArea,  // 3
-                                                 void* infoArea, int32_t cells);
-ORVEX_GLYPH_API void ORVEX_STDCALL MakeNameGlyph(const WCHAR* text, void* glyphArea,  // 4
-                                                 void* infoArea, void* infoWord1, int32_t cells);
-ORVEX_GLYPH_API void ORVEX_STDCALL MakeNameGlyphEx2(const WCHAR* text, void* glyphArea,  // 5
+ORVEX_GLYPH_API uint8_t ORVEX_STDCALL TextNeedsCheck(const WCHAR* text);
+ORVEX_GLYPH_API uint8_t ORVEX_STDCALL TextPassesCheck(const WCHAR* text);
+ORVEX_GLYPH_API void ORVEX_STDCALL MakeTextGlyph(const WCHAR* text, void* glyphArea, void* infoArea,
+                                                 int32_t cells);
+ORVEX_GLYPH_API void ORVEX_STDCALL MakeNameGlyph(const WCHAR* text, void* glyphArea, void* infoArea,
+                                                 void* infoWord1, int32_t cells);
+ORVEX_GLYPH_API void ORVEX_STDCALL MakeNameGlyphEx2(const WCHAR* text, void* glyphArea,
                                                     void* infoArea, void* infoWord1,
                                                     void* infoWord2, int32_t cells, int32_t flags);
-ORVEX_GLYPH_API void ORVEX_STDCALL MakeNameGlyphEx(const WCHAR* text, void* glyphArea,  // 6
+ORVEX_GLYPH_API void ORVEX_STDCALL MakeNameGlyphEx(const WCHAR* text, void* glyphArea,
                                                    void* infoArea, void* infoWord1, void* infoWord2,
                                                    int32_t cells);
-ORVEX_GLYPH_API void ORVEX_STDCALL RenderTextBitmap(const WCHAR* text, int32_t rows,  // 7
-                                                    int32_t cols, const void* fontRecord,
-                                                    void* bitmap, int32_t* realWidth);
-ORVEX_GLYPH_API void ORVEX_STDCALL DumpGlyphBitmap(const WCHAR* text, int32_t rows,  // 8
-                                                   int32_t cols, const void* image);
-ORVEX_GLYPH_API void ORVEX_STDCALL EncodeNameField(const WCHAR* text, void* field,  // 9
-                                                   int32_t units);
-ORVEX_GLYPH_API void ORVEX_STDCALL DecodeNameField(const void* field, WCHAR* text,  // 10
-                                                   int32_t units);
+ORVEX_GLYPH_API void ORVEX_STDCALL RenderTextBitmap(const WCHAR* text, int32_t rows, int32_t cols,
+                                                    const void* fontRecord, void* bitmap,
+                                                    int32_t* realWidth);
+ORVEX_GLYPH_API void ORVEX_STDCALL DumpGlyphBitmap(const WCHAR* text, int32_t rows, int32_t cols,
+                                                   const void* image);
+ORVEX_GLYPH_API void ORVEX_STDCALL EncodeNameField(const WCHAR* text, void* field, int32_t units);
+ORVEX_GLYPH_API void ORVEX_STDCALL DecodeNameField(const void* field, WCHAR* text, int32_t units);
 }

@@ -1,15 +1,15 @@
-// The 16-bit UTF-16 code unit that text crosses the host boundary in, and literals of it.
+// Text in the 16-bit UTF-16 code unit that crosses the host boundary (WCHAR, from the public
+// header): literals of it, strings and lengths.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
+#include "ORVEXDLL.h"
+
 #if defined(_WIN32)
-#include <wchar.h>
-typedef wchar_t WCHAR;
 #define ORVEX_W(text) L##text
 #else
-typedef char16_t WCHAR;
 #define ORVEX_W(text) u##text
 #endif
 

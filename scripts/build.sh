@@ -1,14 +1,33 @@
 #!/usr/bin/env bash
-# Configures and builds one target. Usage: scripts/build.sh native|native-sanitized|windows
+# Configures and builds one target in build/KIND.
+# Usage: scripts/build.sh native|native-sanitized|windows|windows-makefiles [cmake options]
+# windows-makefiles is the Windows target built with Unix Makefiles instead of Ninja, so that the
+# build is known to hold with either generator.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=$1
 shift
+generator=Ninja
+build=(cmake --build "$root/build/$kind")
+windows=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake")
 case $kind in
   native) args=(-DCMAKE_BUILD_TYPE=Release) ;;
   native-sanitized) args=(-DCMAKE_BUILD_TYPE=Debug -DORVEX_SANITIZE=ON) ;;
-  windows) args=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake") ;;
+  windows) args=("${windows[@]}") ;;
+  windows-makefiles)
+    args=("${windows[@]}")
+    generator="Unix Makefiles"
+    build+=(--parallel "$(nproc)")
+    ;;
   *) echo "unknown target $kind" >&2; exit 2 ;;
 esac
-cmake -S "$root" -B "$root/build/$kind" -G Ninja "${args[@]}" "$@" >/dev/null
-cmake --build "$root/build/$kind"
+# The configure's progress is kept quiet; its warnings and errors (on stderr) show, and when it
+# fails all that it printed does.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! cmake -S "$root" -B "$root/build/$kind" -G "$generator" "${args[@]}" "$@" >"$log"; then
+  cat "$log" >&2
+  echo "configure of $kind failed" >&2
+  exit 1
+fi
+"${build[@]}"

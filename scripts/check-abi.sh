@@ -8,8 +8,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 objdump=${OBJDUMP:-i686-w64-mingw32-objdump}
 dump=$("$objdump" -p "$dll")
 
-expected=$(awk '/^[ \t]+_[A-Za-z0-9_]+[ \t]+@[0-9]+/ { sub("@", "", $2); print $1, $2 }' \
-  "$root/core/ORVEXDLL.def" | sort)
+# The names and ordinals of the .def, as the build reads them (cmake/DefFile.cmake).
+table=$(mktemp)
+trap 'rm -f "$table"' EXIT
+cmake -DDEF="$root/core/ORVEXDLL.def" -DOUT="$table" -P "$root/cmake/DefFile.cmake"
+expected=$(sort "$table")
 
 base=$(sed -n 's/.*Export Address Table -- Ordinal Base \([0-9]*\).*/\1/p' <<<"$dump")
 actual=$(awk -v base="$base" '

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on a Debian machine (run as root, or with sudo).
 set -euo pipefail
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
-          g++-mingw-w64-i686-posix
+packages=(cmake ninja-build make g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
+          pkg-config g++-mingw-w64-i686-posix llvm lld
           wine wine32:i386)
 sudo=""
 [[ $(id -u) == 0 ]] || sudo=sudo

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh Debian machine and runs the tests of both targets: natively with
 # AddressSanitizer and UndefinedBehaviorSanitizer, and cross-built for 32-bit Windows under Wine,
-# with the check of the DLL's export table; then the fuzzers for a bounded time and a short run of
-# the benchmarks.
+# with the check of the DLL's export table; builds the Windows target once more with Unix
+# Makefiles, so that the build holds with either generator; then the fuzzers for a bounded time
+# and a short run of the benchmarks.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -17,6 +18,9 @@ echo "== windows (i686, under Wine)"
 "$root/scripts/check-abi.sh" "$root/build/windows/bin/ORVEXDLL.dll"
 source "$root/scripts/wine-env.sh"
 (cd "$root/build/windows" && ctest --output-on-failure -j"$jobs")
+
+echo "== windows (i686) with Unix Makefiles, build only"
+"$root/scripts/build.sh" windows-makefiles
 
 echo "== fuzzers"
 "$root/scripts/fuzz.sh"

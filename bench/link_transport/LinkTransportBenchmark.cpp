@@ -15,9 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "core/LittleEndian.h"
 #include "ORVEXDLL.h"
+#include "core/LittleEndian.h"
 #include "platform/DeviceLink.h"
+#include "platform/WideText.h"
 #include "standins/RAVELCOM/ScriptedLink.h"
 #include "standins/simulator/GeneratedLog.h"
 #include "standins/simulator/TerminalSimulator.h"

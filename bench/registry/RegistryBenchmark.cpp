@@ -19,6 +19,7 @@
 #include "core/ExportGuard.h"
 #include "logs/GeneralLogFetch.h"
 #include "logs/GeneralLogRoutes.h"
+#include "platform/DeviceLink.h"
 #include "standins/simulator/TerminalSimulator.h"
 #include "tests/support/HostStrings.h"
 #include "tests/support/LinkScript.h"

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/OleAutomation.h"
+#include "platform/WideText.h"
 
 namespace {
 

@@ -14,7 +14,8 @@
 #define SCRIPTED_LINK_API extern "C"
 #endif
 
-// The link operations, by ordinal.
+// The link operations, by their ordinals (platform/windows/RAVELCOM.def; the build checks that
+// these match it).
 enum ScriptedOp : uint32_t {
   kOpOpenSerial = 1,
   kOpOpenPortZero = 2,

@@ -2,6 +2,7 @@
 
 #include "ORVEXDLL.h"
 #include "core/DeviceRegistry.h"
+#include "platform/WideText.h"
 #include "tests/support/LinkScript.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/OleAllocation.h"
+#include "platform/WideText.h"
 #include "tests/support/ResourceFaults.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/VariantArrays.h"
+#include "platform/WideText.h"
 #include "tests/support/ResourceFaults.h"
 
 namespace {

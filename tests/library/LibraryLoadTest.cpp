@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -21,14 +20,12 @@ struct Entry {
   int ordinal;
 };
 
-std::vector<Entry> DefEntries() {
-  std::ifstream def(ORVEX_DEF_PATH);
+// The export table as the build reads it from the .def: one "name ordinal" line an export.
+std::vector<Entry> ExportTable() {
+  std::ifstream table(ORVEX_EXPORT_TABLE);
   std::vector<Entry> entries;
-  const std::regex line(R"(^\s+(_\w+)\s+@(\d+))");
-  for (std::string text; std::getline(def, text);) {
-    std::smatch m;
-    if (std::regex_search(text, m, line)) entries.push_back({m[1], std::stoi(m[2])});
-  }
+  for (Entry e; table >> e.name >> e.ordinal;)
+    entries.push_back(e);
   return entries;
 }
 
@@ -46,7 +43,7 @@ void Push(uint32_t op, std::vector<uint32_t> args, int32_t result = 1, uint32_t 
 }
 
 TEST(LoadedLibrary, ExportsEveryNameAtItsOrdinalAndUnloadsWithoutLinkCalls) {
-  const std::vector<Entry> entries = DefEntries();
+  const std::vector<Entry> entries = ExportTable();
   ASSERT_GE(entries.size(), 12u);
   void* library = OpenLibrary(ORVEX_LIBRARY_FILE);
   ASSERT_NE(library, nullptr);

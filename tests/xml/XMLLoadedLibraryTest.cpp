@@ -8,6 +8,7 @@
 #include "platform/CallingConvention.h"
 #include "platform/FieldError.h"
 #include "platform/OleAutomation.h"
+#include "platform/WideText.h"
 #include "tests/library/DynamicLibrary.h"
 #include "tests/support/FieldErrorTrap.h"
 
