@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh Debian machine and runs the tests of both targets: natively with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and cross-built for 32-bit Windows under Wine,
+# AddressSanitizer and UndefinedBehaviorSanitizer (and the tests of many threads with
+# ThreadSanitizer), and cross-built for 32-bit Windows under Wine,
 # with the check of the DLL's export table; builds the Windows target once more with Unix
 # Makefiles, so that the build holds with either generator; then the fuzzers for a bounded time
 # and a short run of the benchmarks.
@@ -12,6 +13,10 @@ jobs=$(nproc)
 echo "== native (sanitized)"
 "$root/scripts/build.sh" native-sanitized
 (cd "$root/build/native-sanitized" && ctest --output-on-failure -j"$jobs")
+
+echo "== native (ThreadSanitizer): many threads at once"
+"$root/scripts/build.sh" native-tsan -- --target concurrency_tests capture_tests
+(cd "$root/build/native-tsan" && ctest --output-on-failure -R "concurrency_tests|capture_tests")
 
 echo "== windows (i686, under Wine)"
 "$root/scripts/build.sh" windows
