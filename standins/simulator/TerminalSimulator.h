@@ -1,16 +1,17 @@
 // A simulated terminal listening on a loopback port: it accepts any number of connections and
-// serves each on a thread of its own, until Stop (or destruction) closes them all.
+// serves each on a small thread of its own (SmallThread.h), until Stop (or destruction) closes
+// them all.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <mutex>
-#include <thread>
-#include <vector>
 
 #include "standins/channel/LinkChannel.h"
 #include "standins/simulator/SimulatedTerminal.h"
+#include "standins/simulator/SmallThread.h"
 
 class TerminalSimulator {
  public:
@@ -29,11 +30,18 @@ class TerminalSimulator {
   const SimulatedTerminal& Terminal() const { return terminal_; }
   // Connections accepted so far.
   uint32_t Accepted() const { return accepted_.load(); }
+  // Connections being served now.
+  uint32_t Serving() const;
 
   // An idle connection is closed after this long.
   static constexpr uint32_t kIdleMs = 10 * 60 * 1000;
 
  private:
+  struct Connection {
+    std::unique_ptr<LinkChannel> channel;  // closed by its thread as it ends
+    SmallThread thread;
+    bool finished = false;
+  };
   void AcceptLoop();
   void ReapFinished();
 
@@ -42,9 +50,8 @@ class TerminalSimulator {
   uint16_t port_ = 0;
   std::atomic<bool> stopping_{false};
   std::atomic<uint32_t> accepted_{0};
-  std::thread acceptThread_;
-  std::mutex mutex_;
-  std::vector<std::shared_ptr<LinkChannel>> channels_;
-  std::vector<std::thread> connections_;
-  std::vector<std::thread::id> finished_;
+  SmallThread acceptThread_;
+  mutable std::mutex mutex_;
+  std::list<Connection> connections_;  // under mutex_; a thread keeps a pointer to its own
+  uint32_t finished_ = 0;              // under mutex_: connections whose thread has ended
 };
