@@ -3,6 +3,7 @@
 // steps of an answer, each within the standard 5000 ms.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -57,6 +58,8 @@ class Session {
   // Ends every connection of the terminal, this one included: their channels shut at once (so
   // send this command's reply first) and their holds end. New connections are still accepted.
   void EndAllConnections();
+  // Whether the terminal has ended this connection.
+  bool Ended() const { return ended_.load(); }
 
   // State that this connection keeps for a subsystem from one command to the next, made
   // (default-constructed) at its first use and gone with the connection.
@@ -75,7 +78,8 @@ class Session {
   const SimulatedTerminal& terminal_;
   LinkChannel& channel_;
   SimulatorFault armed_ = SimulatorFault::kNone;  // the fault that spoils this command
-  bool ended_ = false;                            // under the terminal's connection lock
+  uint32_t previousCode_ = 0;                     // the last command's code
+  std::atomic<bool> ended_{false};                // set under the terminal's connection lock
   std::vector<LocalPart> locals_;
 };
 

@@ -52,33 +52,45 @@ SimulatorFault SimulatedTerminal::FaultOfNextTransfer() const {
 
 void SimulatedTerminal::Serve(LinkChannel& channel, uint32_t idleMs) const {
   Session session(*this, channel);
-  uint32_t previous = 0;
-  for (;;) {
-    FrameHeader header{};
-    if (!ReceiveFrameHeader(channel, &header, DeadlineAfter(idleMs))) return;
-    session.StartCommand();
-    if (header.kind == FrameKind::kData || header.kind == FrameKind::kBulk) {
-      if (!SkipPayload(channel, header.chunkLength)) return;
-      continue;
-    }
-    if (header.kind == FrameKind::kHello) {
-      uint8_t id[kHelloPayloadSize];
-      if (!ReceiveFixedPayload(channel, header, FrameKind::kHello, id, sizeof id,
-                               DeadlineAfter(Session::kStepTimeoutMs))) {
-        return;
-      }
-      const bool accepted = config_.deviceId == 0 || config_.deviceId == ReadU64(id);
-      if (!session.Reply(accepted ? 1 : 0, accepted ? 1 : 0) || !accepted) return;
-      continue;
-    }
-    uint8_t payload[kCommandPayloadSize];
-    if (!ReceiveFixedPayload(channel, header, FrameKind::kCommand, payload, sizeof payload,
-                             DeadlineAfter(Session::kStepTimeoutMs))) {
-      return;
-    }
-    const Command command{ReadU32(payload), ReadU32(payload + 4), ReadU32(payload + 8), previous};
-    previous = command.code;
-    const CommandHandler handler = FindCommand(command.code);
-    if (!(handler != nullptr ? handler(session, command) : session.Refuse())) return;
+  while (ServeFrame(session, idleMs) == ServeOutcome::kServed) {
   }
+}
+
+ServeOutcome SimulatedTerminal::ServeFrame(Session& session, uint32_t waitMs) const {
+  LinkChannel& channel = session.Channel();
+  // The first byte alone, so that a wait that ends with nothing read leaves the stream in step.
+  uint8_t bytes[kFrameHeaderSize];
+  if (!channel.ReceiveAll(bytes, 1, DeadlineAfter(waitMs))) {
+    return channel.PeerClosed() ? ServeOutcome::kEnded : ServeOutcome::kIdle;
+  }
+  FrameHeader header{};
+  if (!channel.ReceiveAll(bytes + 1, sizeof bytes - 1, DeadlineAfter(Session::kStepTimeoutMs)) ||
+      ParseFrameHeader(bytes, &header) != FrameError::kNone) {
+    return ServeOutcome::kEnded;
+  }
+  session.StartCommand();
+  if (header.kind == FrameKind::kData || header.kind == FrameKind::kBulk) {
+    return SkipPayload(channel, header.chunkLength) ? ServeOutcome::kServed : ServeOutcome::kEnded;
+  }
+  if (header.kind == FrameKind::kHello) {
+    uint8_t id[kHelloPayloadSize];
+    if (!ReceiveFixedPayload(channel, header, FrameKind::kHello, id, sizeof id,
+                             DeadlineAfter(Session::kStepTimeoutMs))) {
+      return ServeOutcome::kEnded;
+    }
+    const bool accepted = config_.deviceId == 0 || config_.deviceId == ReadU64(id);
+    const bool replied = session.Reply(accepted ? 1 : 0, accepted ? 1 : 0);
+    return replied && accepted ? ServeOutcome::kServed : ServeOutcome::kEnded;
+  }
+  uint8_t payload[kCommandPayloadSize];
+  if (!ReceiveFixedPayload(channel, header, FrameKind::kCommand, payload, sizeof payload,
+                           DeadlineAfter(Session::kStepTimeoutMs))) {
+    return ServeOutcome::kEnded;
+  }
+  const Command command{ReadU32(payload), ReadU32(payload + 4), ReadU32(payload + 8),
+                        session.previousCode_};
+  session.previousCode_ = command.code;
+  const CommandHandler handler = FindCommand(command.code);
+  const bool goesOn = handler != nullptr ? handler(session, command) : session.Refuse();
+  return goesOn ? ServeOutcome::kServed : ServeOutcome::kEnded;
 }

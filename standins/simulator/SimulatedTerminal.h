@@ -17,6 +17,10 @@
 
 class Session;
 
+// What became of a connection after the frame it waited for: one served and the connection
+// goes on; none came in the wait, the stream still in step; or the connection is over.
+enum class ServeOutcome { kServed, kIdle, kEnded };
+
 class SimulatedTerminal {
  public:
   // A version too wide for the family's identification word makes the terminal not Valid().
@@ -32,6 +36,11 @@ class SimulatedTerminal {
   // shut down. Unknown commands are refused; blocks that come while a command is awaited are
   // read and dropped.
   void Serve(LinkChannel& channel, uint32_t idleMs) const;
+
+  // Waits up to `waitMs` for the next frame on `session`'s channel and serves it (a command,
+  // the blocks that follow it, a hello, or a block to drop). A connection that is idle longer
+  // can so be handed to another thread between two frames (ConnectionHub.h).
+  ServeOutcome ServeFrame(Session& session, uint32_t waitMs) const;
 
   // The terminal's state, locked while the result lives.
   TerminalState::Locked Lock() const { return state_.Lock(); }

@@ -1,6 +1,6 @@
-// The simulator's connections: many held at once on small threads and all closed by Stop,
-// replies held back, every connection ended by a command, and state kept per connection. The
-// commands of this file are registered for this test program only.
+// The simulator's connections: many held at once (idle ones without a thread of their own) and
+// all closed by Stop, replies held back, every connection ended by a command, and state kept
+// per connection. The commands of this file are registered for this test program only.
 #include <gtest/gtest.h>
 
 #include <chrono>
