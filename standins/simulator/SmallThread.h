@@ -1,7 +1,6 @@
-// A thread with a small stack of the simulator's own choosing: a simulator serves each
-// connection on a thread, and a 32-bit host that holds a thousand connections to in-process
-// simulators cannot give each the platform's default stack of a megabyte or more of address
-// space. One implementation file per platform.
+// A thread with a small stack of the simulator's own choosing, for the connection hub's threads
+// (ConnectionHub.h): std::thread takes the platform's default stack, a megabyte or more of a
+// 32-bit host's address space each. One implementation file per platform.
 #pragma once
 
 #include <cstddef>
