@@ -1,6 +1,6 @@
 // The library's connect and probe over loopback TCP against the terminal simulator.
-#include "ORVEXDLL.h"
 #include "core/DeviceRegistry.h"
+#include "ORVEXDLL.h"
 #include "tests/standins/LoopbackTerminal.h"
 #include "tests/support/DebugCapture.h"
 #include "tests/support/HostStrings.h"

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <cstring>
 
-#include "ORVEXDLL.h"
 #include "core/DeviceRegistry.h"
 #include "core/DeviceTime.h"
+#include "ORVEXDLL.h"
 #include "standins/simulator/GeneratedLog.h"
 #include "tests/standins/LoopbackTerminal.h"
 #include "tests/support/HostStrings.h"
