@@ -117,13 +117,13 @@ void ConnectionHub::WatchLoop() {
           done_.notify_all();
         }
       }
-    }
-    // Idle connections that were ended, timed out or belong to a simulator being removed.
-    const LinkDeadline now = LinkClock::now();
-    for (ConnectionPtr& connection : parked) {
-      if (connection->session->Ended() || now >= connection->idleUntil ||
-          std::find(listening.begin(), listening.end(), connection->endpoint) == listening.end()) {
-        closing.push_back(std::move(connection));
+      // Idle connections that were ended, timed out or belong to a simulator being removed.
+      const LinkDeadline now = LinkClock::now();
+      for (ConnectionPtr& connection : parked) {
+        if (connection->endpoint->stopping || connection->session->Ended() ||
+            now >= connection->idleUntil) {
+          closing.push_back(std::move(connection));
+        }
       }
     }
     std::erase(parked, nullptr);
