@@ -30,6 +30,9 @@ class LinkChannel {
   // The size in which a sender cuts long blocks on this channel: large on a fast stream, small
   // on a slow line so that progress is reported often.
   virtual uint32_t ChunkSize() const { return 1u << 20; }
+  // The socket under the channel, for a wait on many channels at once (the simulator's idle
+  // connections); -1 for a channel that has none.
+  virtual intptr_t PollHandle() const { return -1; }
 };
 
 // Connects to an IPv4 address (first group in the top byte) and port; null when refused or
@@ -57,6 +60,8 @@ class LinkListener {
   virtual std::unique_ptr<LinkChannel> Accept(LinkDeadline deadline) = 0;
   // Ends a wait in Accept on another thread and refuses every later connection.
   virtual void Shutdown() = 0;
+  // The listening socket, for a wait on many at once; -1 when there is none.
+  virtual intptr_t PollHandle() const { return -1; }
 };
 
 // Listens on 127.0.0.1 at `port` (0: any free port); null when the port cannot be bound.

@@ -1,15 +1,11 @@
 // A simulated terminal listening on a loopback port: it accepts any number of connections and
-// serves each on a thread of its own, until Stop (or destruction) closes them all.
+// serves them, with every other simulator of the process, on the connection hub's threads
+// (ConnectionHub.h), until Stop (or destruction) closes them all.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
-#include <memory>
-#include <mutex>
-#include <thread>
-#include <vector>
 
-#include "standins/channel/LinkChannel.h"
+#include "standins/simulator/ConnectionHub.h"
 #include "standins/simulator/SimulatedTerminal.h"
 
 class TerminalSimulator {
@@ -23,28 +19,21 @@ class TerminalSimulator {
   // or the port cannot be bound.
   bool Start(uint16_t port = 0);
   uint16_t Port() const { return port_; }
-  // Closes the listener and every connection, and waits for their threads.
+  // Closes the listener and every connection, and waits until none is served.
   void Stop();
 
   const SimulatedTerminal& Terminal() const { return terminal_; }
   // Connections accepted so far.
-  uint32_t Accepted() const { return accepted_.load(); }
+  uint32_t Accepted() const { return endpoint_.accepted.load(); }
+  // Connections open now, served or idle.
+  uint32_t Serving() const { return endpoint_.open.load(); }
 
   // An idle connection is closed after this long.
   static constexpr uint32_t kIdleMs = 10 * 60 * 1000;
 
  private:
-  void AcceptLoop();
-  void ReapFinished();
-
   SimulatedTerminal terminal_;
-  std::unique_ptr<LinkListener> listener_;
+  ConnectionHub::Endpoint endpoint_;
+  bool listening_ = false;
   uint16_t port_ = 0;
-  std::atomic<bool> stopping_{false};
-  std::atomic<uint32_t> accepted_{0};
-  std::thread acceptThread_;
-  std::mutex mutex_;
-  std::vector<std::shared_ptr<LinkChannel>> channels_;
-  std::vector<std::thread> connections_;
-  std::vector<std::thread::id> finished_;
 };

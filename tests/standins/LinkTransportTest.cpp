@@ -329,6 +329,26 @@ TEST_F(LinkTransport, MalformedOrOversizedFramesFailWithoutWritingPastTheBuffer)
   }
 }
 
+TEST_F(LinkTransport, AFaultSetToFireEveryKthReadSpoilsThoseReadsOnly) {
+  TerminalSimulator& terminal = StartTerminal({.family = 3,
+                                               .version = 100,
+                                               .records = 30,
+                                               .fault = SimulatorFault::kCloseMidBulk,
+                                               .faultBytes = 50,
+                                               .faultEvery = 2});
+  const LogProfile profile = GeneralLogProfile(3, 100);
+  for (uint32_t read = 1; read <= 5; ++read) {
+    SCOPED_TRACE(read);
+    ASSERT_TRUE(Open(11, terminal));
+    const Download d = ReadLog(profile, false);
+    EXPECT_EQ(d.ok, read % 2 == 1);
+    if (d.ok) {
+      EXPECT_EQ(d.bytes, GenerateLog(profile.layout, 30));
+    }
+  }
+  EXPECT_EQ(terminal.Accepted(), 5u);
+}
+
 TEST_F(LinkTransport, OpensThatCannotConnectLeaveTheNumberWithoutALink) {
   LinkSelectMachine(9);
   EXPECT_EQ(LinkOpenTcp(kLoopbackAddress, UnusedLoopbackPort(), 0, 1, 0), 0);

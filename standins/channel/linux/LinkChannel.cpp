@@ -110,6 +110,7 @@ class FdChannel final : public LinkChannel {
   }
 
   uint32_t ChunkSize() const override { return socket_ ? 1u << 20 : kSerialChunkSize; }
+  intptr_t PollHandle() const override { return socket_ ? fd_ : -1; }
 
  private:
   int fd_;
@@ -137,6 +138,7 @@ class LoopbackListener final : public LinkListener {
   }
 
   void Shutdown() override { shut_.store(true); }
+  intptr_t PollHandle() const override { return fd_; }
 
  private:
   int fd_;

@@ -117,6 +117,7 @@ class SocketChannel final : public LinkChannel {
     shut_.store(true);
     shutdown(socket_, SD_BOTH);
   }
+  intptr_t PollHandle() const override { return static_cast<intptr_t>(socket_); }
 
  private:
   SOCKET socket_;
@@ -189,6 +190,7 @@ class LoopbackListener final : public LinkListener {
   }
 
   void Shutdown() override { shut_.store(true); }
+  intptr_t PollHandle() const override { return static_cast<intptr_t>(socket_); }
 
  private:
   SOCKET socket_;
