@@ -6,6 +6,7 @@
 
 #include "core/LittleEndian.h"
 #include "xml/XMLDocumentFields.h"
+#include "xml/XMLFieldCodec.h"
 #include "xml/XMLTextBuffer.h"
 #include "xml/XMLWorkingText.h"
 
@@ -122,17 +123,25 @@ int32_t AddBinaryGlyph(BSTR* document, const WCHAR* text, int32_t rows, int32_t 
     DumpGlyphBitmap(font.debugText.c_str(), rows, cols, image.data());
   }
 
-  if (XML_AddInt(document, ORVEX_W("GLYPH_RealWidth"), realWidth) == 0) return 0;
-  // The text's UTF-16LE units, without the terminator.
+  // The three fields go into one working text, converted back into one new BSTR: the document
+  // is replaced once, and no BSTR of the library's own is left behind between the appends.
   const size_t length = WideLength(text);
   if (length > static_cast<size_t>(kXMLDocumentCapacity)) return 0;
   std::vector<uint8_t> units(2 * length);
   for (size_t i = 0; i < length; ++i)
     WriteU16(&units[2 * i], static_cast<uint16_t>(text[i]));
-  if (XML_AddBinary(document, ORVEX_W("GLYPH_Message"), units.data(),
-                    static_cast<int32_t>(units.size())) == 0) {
-    return 0;
-  }
-  return XML_AddBinary(document, ORVEX_W("GLYPH_RawData"), bitmap.data(),
-                       static_cast<int32_t>(layout.bytes));
+  const uint64_t fields = XML_FieldSize(15, 11) + XML_FieldSize(13, 2 * uint64_t{units.size()}) +
+                          XML_FieldSize(13, 2 * layout.bytes);
+  XMLWorkingText work;
+  if (!work.LoadForAppend(*document, fields)) return 0;
+  XMLTextBuffer& buffer = work.Buffer();
+  // Stopping at the first that fails; the pieces of it that fitted stay, as with any append.
+  const bool whole =
+      XML_AppendInt(buffer, "GLYPH_RealWidth", realWidth) &&
+      XML_AppendBinary(buffer, "GLYPH_Message", units.data(), static_cast<int32_t>(units.size())) &&
+      XML_AppendBinary(buffer, "GLYPH_RawData", bitmap.data(), static_cast<int32_t>(layout.bytes));
+  BSTR replaced = work.ToBstr();
+  if (replaced == nullptr) return 0;
+  *document = replaced;
+  return whole ? 1 : 0;
 }

@@ -106,6 +106,16 @@ void ORVEX_STDCALL RenderTextBitmap(const WCHAR* text, int32_t rows, int32_t col
     const FontRequest font = ReadFontRecord(static_cast<const uint8_t*>(fontRecord));
     std::vector<uint8_t> grey(static_cast<size_t>(rows) * static_cast<size_t>(cols), 0);
     width = RenderText(Units(text), font, rows, cols, grey.data());
+    // The width used covers every column with ink, also a glyph that reaches past its advance.
+    for (int32_t c = cols - 1; c >= width; --c) {
+      bool ink = false;
+      for (int32_t r = 0; r < rows && !ink; ++r)
+        ink = grey[static_cast<size_t>(r) * cols + c] != 0;
+      if (ink) {
+        width = c + 1;
+        break;
+      }
+    }
     // 4 bits a pixel, even columns in the high nibble; the padding column of an odd width stays
     // 0.
     for (int32_t r = 0; r < rows; ++r) {

@@ -63,6 +63,23 @@ struct PatternDeleter {
 };
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
+// The font configuration of the renderer's own, loaded at its first use and given back when the
+// stand-in is unloaded; the process's default configuration is left alone.
+class FontConfiguration {
+ public:
+  static FcConfig* Get() {
+    static FontConfiguration configuration;
+    return configuration.config_;
+  }
+  ~FontConfiguration() {
+    if (config_ != nullptr) FcConfigDestroy(config_);
+  }
+
+ private:
+  FontConfiguration() : config_(FcInitLoadConfigAndFonts()) {}
+  FcConfig* config_;
+};
+
 struct FontFile {
   std::string path;
   int index = 0;
@@ -71,8 +88,9 @@ struct FontFile {
 // The font that fontconfig matches to the request; with `code` not 0, one that holds that
 // character. False when it has none.
 bool MatchFont(const FontRequest& request, uint32_t code, FontFile& file) {
+  FcConfig* config = FontConfiguration::Get();
   Pattern pattern(FcPatternCreate());
-  if (!pattern) return false;
+  if (config == nullptr || !pattern) return false;
   const std::string face = request.faceName.empty() ? "Arial" : Utf8(request.faceName);
   FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
   FcPatternAddInteger(pattern.get(), FC_WEIGHT,
@@ -84,10 +102,10 @@ bool MatchFont(const FontRequest& request, uint32_t code, FontFile& file) {
     FcPatternAddCharSet(pattern.get(), FC_CHARSET, characters);
     FcCharSetDestroy(characters);
   }
-  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());
   FcResult result = FcResultNoMatch;
-  Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
+  Pattern match(FcFontMatch(config, pattern.get(), &result));
   if (!match) return false;
   FcChar8* path = nullptr;
   if (FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch || path == nullptr) {
