@@ -176,11 +176,13 @@ TEST_F(NamesOverTcp, TheGeneralOperationSetsAndGetsUserNames) {
     const WideString name = !c.ansi             ? NameFor(Form::kUnits12, true)
                             : c.ansiBytes == 10 ? NameFor(Form::kGlyph8Ansi10, Wide())
                                                 : NameFor(Form::kGlyph24Ansi26, Wide());
-    const std::string head =
-        "<MachineID>" + std::to_string(kMachine) + "</MachineID>\r\n" + "<UserID>5</UserID>\r\n";
-    HostDocument set(head + "<REQUEST>SetUserName</REQUEST>\r\n<UserName>" +
-                     Hex(NameBytes(2 * name.size()).UnitsAt(0, name, name.size())) +
-                     "</UserName>\r\n");
+    std::string head = "<MachineID>";
+    head.append(std::to_string(kMachine)).append("</MachineID>\r\n<UserID>5</UserID>\r\n");
+    std::string request = head;
+    request.append("<REQUEST>SetUserName</REQUEST>\r\n<UserName>")
+        .append(Hex(NameBytes(2 * name.size()).UnitsAt(0, name, name.size())))
+        .append("</UserName>\r\n");
+    HostDocument set(request);
     ASSERT_EQ(_GeneralOperationXML(kMachine, &set), 1);
     EXPECT_EQ(_XML_ParseInt(&set, ORVEX_W("Result")), 1);
     // The name as the terminal's user-name commands hold it.
