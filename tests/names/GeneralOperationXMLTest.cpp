@@ -1,12 +1,15 @@
 // _GeneralOperationXML, exchange by exchange: command 512 with the request and the answer, the
 // "NameInfo" record of a "SetUserName" request and the "UserName" of a "GetUserName" answer for
 // the families that need them, and the checks of "MachineID".
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ORVEXDLL.h"
 #include "tests/names/NameBytes.h"
 #include "tests/support/ContextTest.h"
 #include "tests/support/FieldErrorTrap.h"
+#include "tests/support/ResourceFaults.h"
 
 namespace {
 
@@ -274,6 +277,58 @@ TEST_F(GeneralOperation, EveryStepFailsCleanly) {
   EXPECT_SCRIPT_DONE();
   EXPECT_EQ(context.lastError, 3u);
   EXPECT_EQ(document.get(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The answer's BSTR, and a NameInfo or glyph field's, that cannot be had: 0, the document as it
+// was, lastError as stored before.
+TEST_F(GeneralOperation, ABstrThatCannotBeHadLeavesTheDocument) {
+  DeviceContext& context = Make(13);
+  const std::string request = kMachineField + Field("REQUEST", "GetUserName");
+  std::vector<std::unique_ptr<HostDocument>> documents;
+  BSTR before = nullptr;
+  int32_t result = -1;
+  ForEachResourceFault(
+      FaultSite::BstrAllocation,
+      [&](uint32_t) {
+        Exchange512(kMachine, request, Field("UserNameA", "4100")).Install();
+        documents.push_back(std::make_unique<HostDocument>(request));
+        before = documents.back()->get();
+        result = _GeneralOperationXML(kMachine, &*documents.back());
+      },
+      [&](uint32_t call) {
+        EXPECT_EQ(result, call == 0 ? 1 : 0);
+        EXPECT_EQ(context.lastError, call == 0 ? 0u : 5u);
+        EXPECT_EQ(documents.back()->get() == before, call != 0);
+      });
+
+  HostDocument records;
+  WideBstr name(W(u"A"));
+  ForEachResourceFault(
+      FaultSite::BstrAllocation,
+      [&](uint32_t) {
+        before = records.get();
+        result = _XML_AddBinaryNameGlyph(kMachine, &records, &name);
+      },
+      [&](uint32_t call) {
+        EXPECT_EQ(result, call == 0 ? 1 : 0);
+        EXPECT_EQ(records.get() == before, call != 0);
+      });
+
+  HostDocument glyphs;
+  ForEachResourceFault(
+      FaultSite::BstrAllocation,
+      [&](uint32_t) {
+        before = glyphs.get();
+        result = _XML_AddBinaryGlyph(&glyphs, ORVEX_W("A"), 2, 2, nullptr);
+      },
+      [&](uint32_t call) {
+        EXPECT_EQ(result, call == 0 ? 1 : 0);
+        EXPECT_EQ(glyphs.get() == before, call != 0);
+      });
 }
 
 }  // namespace
