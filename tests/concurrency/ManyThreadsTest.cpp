@@ -167,7 +167,13 @@ TEST_F(ManyThreads, ADisconnectWhileAnotherThreadReadsNeverCrossesWires) {
   for (int i = 0; i < 25; ++i) {
     _Disconnect(1);
     std::this_thread::yield();
-    if (!Connect(1, first)) ++tally.failures;
+    // Only the connect's result: the reader may already be in a read of the new connection,
+    // whose exchange has stored its own last error.
+    Bstr address("127.0.0.1");
+    if (_ConnectTcpip(1, &address, first.Port(), 0) != 1) {
+      ++tally.failures;
+      tally.Note("reconnect " + std::to_string(i) + " failed");
+    }
   }
   // Let the readers finish a few whole reads on the last connection (bounded: a reader that
   // never completes a read again fails the test below instead of hanging it).
@@ -179,7 +185,7 @@ TEST_F(ManyThreads, ADisconnectWhileAnotherThreadReadsNeverCrossesWires) {
   stop.store(true);
   one.join();
   two.join();
-  EXPECT_EQ(tally.failures.load(), 0u);
+  EXPECT_EQ(tally.failures.load(), 0u) << tally.firstProblem;
   EXPECT_EQ(tally.wrongRecords.load(), 0u);
   EXPECT_EQ(tally.wrongCounts.load(), 0u) << tally.firstProblem;
 }
