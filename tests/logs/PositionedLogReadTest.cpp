@@ -191,6 +191,32 @@ TEST_F(PositionedLogRead, AFetchNeverReadsPastTheSmallerRecordsOfAPositionedRead
   EXPECT_SCRIPT_DONE();
 }
 
+// Counts that dataBuffer cannot hold are refused before any block of records: by n before the
+// split header, by p + q after it.
+TEST_F(PositionedLogRead, CountsThatDoNotFitTheBufferReceiveNothing) {
+  struct Case {
+    uint32_t n, p, q;
+    bool splitHeader;
+  };
+  for (const Case c :
+       {Case{1333334, 0, 0, false}, Case{10, 1333334, 0, true}, Case{10, 0xFFFFFFFFu, 1, true}}) {
+    SCOPED_TRACE(testing::Message() << c.n << " " << c.p << " " << c.q);
+    DeviceContext& context = Make(0);  // 12-byte records
+    context.glog = {3, 2, kMachine};
+    context.slog = {5, 0, kMachine};
+    LinkScript s = Head(496, 1, 1, c.n);
+    if (c.splitHeader) s.ReceiveData(Le32({c.p, c.q}));
+    s.Install();
+    EXPECT_EQ(_ReadGLogWithPos(kMachine, 1, 1), 0);
+    EXPECT_SCRIPT_DONE();
+    EXPECT_EQ(context.lastError, 3u);
+    EXPECT_EQ(context.glog.count, 3u);
+    EXPECT_EQ(context.glog.cursor, 2u);
+    EXPECT_EQ(context.slog.count, 5u) << "nothing was overwritten";
+    Registry()->Clear();
+  }
+}
+
 // Each positioned read with a failure injected at every link call.
 TEST_F(PositionedLogRead, AFailedLinkCallEndsEveryReadWithItsCode) {
   struct Case {
