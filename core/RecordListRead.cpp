@@ -1,5 +1,7 @@
 #include "core/RecordListRead.h"
 
+#include <algorithm>
+
 #include "core/LittleEndian.h"
 
 bool RecordsFit(uint64_t records, uint32_t recordSize) {
@@ -53,6 +55,7 @@ bool ListRead::ReceiveRecords(uint32_t n) {
     return false;
   }
   if (read_.transfer == Transfer::OnePart) {
+    received_ = n;
     if (!MakeRoom(n)) return false;
     return exchange_.Move(Block::ReceiveBulk(exchange_.context().dataBuffer.data(), n * size));
   }
@@ -61,8 +64,12 @@ bool ListRead::ReceiveRecords(uint32_t n) {
   const uint32_t p = ReadU32(header);
   const uint32_t q = ReadU32(header + 4);
   // With p = q = 0 nothing is written to dataBuffer, so the other lists keep their records.
-  if (uint64_t{p} + q == 0) return true;
+  if (uint64_t{p} + q == 0) {
+    received_ = 0;
+    return true;
+  }
   if (!MakeRoom(uint64_t{p} + q)) return false;
+  received_ = p + q;  // fits: MakeRoom refuses more than the storage holds
   uint8_t* records = exchange_.context().dataBuffer.data();
   if (p > 0 && !exchange_.Move(Block::ReceiveBulk(records, p * size))) return false;
   if (q > 0 && !exchange_.Move(Block::ReceiveBulk(records + size_t{p} * size, q * size))) {
@@ -77,10 +84,14 @@ int32_t ListRead::Finish(uint32_t n) {
     WriteU32(echo, n);
     if (!exchange_.Move(Block::SendData(echo, sizeof echo))) return 0;
   }
+  return Complete(n);
+}
+
+int32_t ListRead::Complete(uint32_t n) {
   Reply last;
   if (!exchange_.Receive(last)) return 0;
   list_.cursor = 0;
-  list_.count = n;
+  list_.count = std::min(n, received_);
   if (read_.completed != nullptr) read_.completed(exchange_.context(), last);
   return exchange_.Succeed();
 }

@@ -75,12 +75,17 @@ class ListRead {
   // receives its reply; false when a step failed or the terminal refused.
   bool RequestRecords(uint32_t start, uint32_t count, Reply& reply);
 
-  // Receives the n announced records into the list's storage with the read's transfer.
+  // Receives the n announced records into the list's storage with the read's transfer. A
+  // two-part transfer may bring fewer: its split header decides what comes.
   bool ReceiveRecords(uint32_t n);
 
-  // The echo (when the read has one) and the final reply; then the list holds n records from
-  // cursor 0, lastError 0, result 1.
+  // The echo (when the read has one) and the final reply; then the list holds the n announced
+  // records from cursor 0, lastError 0, result 1. When ReceiveRecords brought fewer than n, the
+  // list holds only those that came: the rest of the storage is an earlier read's.
   int32_t Finish(uint32_t n);
+
+  // As Finish without the echo: the final reply of a read that echoes nothing.
+  int32_t Complete(uint32_t n);
 
   Exchange& exchange() { return exchange_; }
   RecordList& list() { return list_; }
@@ -93,6 +98,8 @@ class ListRead {
   Exchange exchange_;
   const ReadDescription& read_;
   RecordList& list_;
+  // The records that ReceiveRecords brought (no limit while it has not run).
+  uint32_t received_ = UINT32_MAX;
 };
 
 // True when `records` records of `recordSize` bytes fit in dataBuffer (16,000,000 bytes).

@@ -203,6 +203,53 @@ ORVEX_API int32_t ORVEX_STDCALL _GetAllGLogData(uint32_t machine, int32_t* extra
                                                 int32_t* modeCode, int32_t* year, int32_t* month,
                                                 int32_t* day, int32_t* hour, int32_t* minute,
                                                 int32_t* second);
+// Family 8: hands out the next general-log record as an extended record (16 bytes), decoded,
+// with its extension word as an eleventh output; 0 with nothing changed for any other family.
+// Two names, one behaviour.
+ORVEX_API int32_t ORVEX_STDCALL _GetGeneralLogData_Ext(uint32_t machine, int32_t* extraValue,
+                                                       int32_t* enrollNumber,
+                                                       int32_t* enrollMachine, int32_t* modeCode,
+                                                       int32_t* year, int32_t* month, int32_t* day,
+                                                       int32_t* hour, int32_t* minute,
+                                                       int32_t* second, int32_t* extWord);
+ORVEX_API int32_t ORVEX_STDCALL _GetAllGLogData_Ext(uint32_t machine, int32_t* extraValue,
+                                                    int32_t* enrollNumber, int32_t* enrollMachine,
+                                                    int32_t* modeCode, int32_t* year,
+                                                    int32_t* month, int32_t* day, int32_t* hour,
+                                                    int32_t* minute, int32_t* second,
+                                                    int32_t* extWord);
+// Super log: reads all records, or only those after the terminal's super-log read mark while
+// readNewOnly is not 0 (stored for later reads, shared with the general log); 1 also when there
+// was nothing to read (last error 6). Reading either log discards the records of the other.
+ORVEX_API int32_t ORVEX_STDCALL _ReadSuperLogData(uint32_t machine, uint32_t readNewOnly);
+ORVEX_API int32_t ORVEX_STDCALL _ReadAllSLogData(uint32_t machine);
+// Hands out the next super-log record, decoded: the machine number, two users with their
+// machine values, the code, the backup number and the date and time; 0 with last error 6 after
+// the last one, 4 for a machine number other than the one read. A null output is skipped. Two
+// names, one behaviour.
+ORVEX_API int32_t ORVEX_STDCALL _GetSuperLogData(uint32_t machine, int32_t* machineNumber,
+                                                 int32_t* enrollNumber1, int32_t* enrollMachine1,
+                                                 int32_t* enrollNumber2, int32_t* enrollMachine2,
+                                                 int32_t* logCode, int32_t* backupNumber,
+                                                 int32_t* year, int32_t* month, int32_t* day,
+                                                 int32_t* hour, int32_t* minute, int32_t* second);
+ORVEX_API int32_t ORVEX_STDCALL _GetAllSLogData(uint32_t machine, int32_t* machineNumber,
+                                                int32_t* enrollNumber1, int32_t* enrollMachine1,
+                                                int32_t* enrollNumber2, int32_t* enrollMachine2,
+                                                int32_t* logCode, int32_t* backupNumber,
+                                                int32_t* year, int32_t* month, int32_t* day,
+                                                int32_t* hour, int32_t* minute, int32_t* second);
+// Reads the records at the position given by two values, which the terminal interprets, into
+// the general-log list, the super-log list, or (family 8 only; 0 with nothing changed for any
+// other family) the general-log list as extended records. 1 also when no record came (last
+// error 0; the first fetch then reports 6); 0 with last error 4 when the terminal refuses the
+// position.
+ORVEX_API int32_t ORVEX_STDCALL _ReadGLogWithPos(uint32_t machine, uint32_t position1,
+                                                 uint32_t position2);
+ORVEX_API int32_t ORVEX_STDCALL _ReadSLogWithPos(uint32_t machine, uint32_t position1,
+                                                 uint32_t position2);
+ORVEX_API int32_t ORVEX_STDCALL _ReadGLogWithPos_Ext(uint32_t machine, uint32_t position1,
+                                                     uint32_t position2);
 
 // User data.
 

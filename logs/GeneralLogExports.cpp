@@ -1,16 +1,24 @@
-// The general-log exports: the reads of every family, family 8's extended reads, and the fetch.
+// The general-log exports: the reads of every family, family 8's extended reads, and the
+// fetches.
 #include "ORVEXDLL.h"
 #include "core/ExportGuard.h"
 #include "logs/GeneralLogDownload.h"
 #include "logs/GeneralLogFetch.h"
+#include "logs/GeneralLogRoutes.h"
 
 namespace {
-
-constexpr uint32_t kExtendedLogFamily = 8;
 
 int32_t FetchGeneralLog(uint32_t machine, const GLogOutputs& out) {
   return WithContext(machine, [&](DeviceContext& context) {
     return FetchGeneralLogRecord(context, machine, out);
+  });
+}
+
+// Family 8's extended records; any other family: 0 with nothing changed.
+int32_t FetchExtendedGeneralLog(uint32_t machine, const GLogOutputs& out) {
+  return WithContext(machine, [&](DeviceContext& context) {
+    if (context.family != kExtendedLogFamily) return 0;
+    return FetchExtendedGeneralLogRecord(context, machine, out);
   });
 }
 
@@ -60,4 +68,24 @@ ORVEX_API int32_t ORVEX_STDCALL _GetAllGLogData(uint32_t machine, int32_t* extra
                                                 int32_t* second) {
   return FetchGeneralLog(machine, {extraValue, enrollNumber, enrollMachine, modeCode, year, month,
                                    day, hour, minute, second});
+}
+
+ORVEX_API int32_t ORVEX_STDCALL _GetGeneralLogData_Ext(uint32_t machine, int32_t* extraValue,
+                                                       int32_t* enrollNumber,
+                                                       int32_t* enrollMachine, int32_t* modeCode,
+                                                       int32_t* year, int32_t* month, int32_t* day,
+                                                       int32_t* hour, int32_t* minute,
+                                                       int32_t* second, int32_t* extWord) {
+  return FetchExtendedGeneralLog(machine, {extraValue, enrollNumber, enrollMachine, modeCode, year,
+                                           month, day, hour, minute, second, extWord});
+}
+
+ORVEX_API int32_t ORVEX_STDCALL _GetAllGLogData_Ext(uint32_t machine, int32_t* extraValue,
+                                                    int32_t* enrollNumber, int32_t* enrollMachine,
+                                                    int32_t* modeCode, int32_t* year,
+                                                    int32_t* month, int32_t* day, int32_t* hour,
+                                                    int32_t* minute, int32_t* second,
+                                                    int32_t* extWord) {
+  return FetchExtendedGeneralLog(machine, {extraValue, enrollNumber, enrollMachine, modeCode, year,
+                                           month, day, hour, minute, second, extWord});
 }

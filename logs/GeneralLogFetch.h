@@ -5,8 +5,8 @@
 
 #include "core/DeviceContext.h"
 
-// The ten outputs of a general-log fetch, in the order of the export's parameters; a null
-// pointer is skipped.
+// The ten outputs of a general-log fetch, in the order of the export's parameters, and the
+// eleventh of family 8's extended fetch; a null pointer is skipped.
 struct GLogOutputs {
   int32_t* extraValue;
   int32_t* enrollNumber;
@@ -18,9 +18,15 @@ struct GLogOutputs {
   int32_t* hour;
   int32_t* minute;
   int32_t* second;
+  int32_t* extWord = nullptr;  // the extended fetch only
 };
 
 // Decodes the record at the general log's cursor with the decoder of the context's family and
 // version and advances the cursor. 0 with lastError 4 for another machine number than the
-// list's owner or a decoder not available; 0 with lastError 6 at the end.
+// list's owner; 0 with lastError 6 at the end.
 int32_t FetchGeneralLogRecord(DeviceContext& context, uint32_t machine, const GLogOutputs& out);
+
+// The same with family 8's extended decoder (16-byte records), whatever read filled the list;
+// the caller checks the family.
+int32_t FetchExtendedGeneralLogRecord(DeviceContext& context, uint32_t machine,
+                                      const GLogOutputs& out);

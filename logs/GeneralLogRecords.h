@@ -1,7 +1,8 @@
 // The general-log record decoders of the families whose mode code comes from the record's mode
-// byte through a mode table: families 0, 1, 2, 3, 10, 11 and 13. Each is a pure function from
-// the record's bytes (little-endian, unaligned) to the four decoded values, the record's
-// DeviceTime and, for the 16-byte layouts, the big user id. The fetch frame does the rest.
+// byte through a mode table: families 0, 1, 2, 3, 10, 11 and 13 (those of the other families are
+// in GeneralLogBrandRecords.h). Each is a pure function from the record's bytes (little-endian,
+// unaligned) to the four decoded values, the record's DeviceTime and, for the layouts that carry
+// one, the big user id. The fetch frame does the rest.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@ struct GLogFields {
   uint32_t enrollMachine = 0;
   uint32_t modeCode = 0;
   DeviceTime time = 0;
+  uint32_t extWord = 0;  // family 8's extended records only
   bool carriesBigUserId = false;
   UInt128 bigUserId;
 };
@@ -24,6 +26,8 @@ struct GLogDecodeInput {
   uint32_t machine;         // the fetch's machine number
   uint32_t family;          // the context's family (one decoder serves two)
   uint32_t extendedFormat;  // glogExtendedFormat: 0 the plain rule, 1 the extended form
+  uint32_t version = 0;     // the context's version (the layout of families 7 and 8)
+  uint32_t brand = 0;       // the context's brand (the brand codes)
 };
 
 using GLogDecoder = GLogFields (*)(const uint8_t* record, const GLogDecodeInput& input);

@@ -1,5 +1,7 @@
 #include "logs/GeneralLogRoutes.h"
 
+#include "logs/GeneralLogBrandRecords.h"
+
 namespace {
 
 constexpr bool kEcho = true;
@@ -32,20 +34,8 @@ constexpr GeneralLogReadRoute kReadRoutes[] = {
 };
 // clang-format on
 
-// A decoder under its name; a decoder not built yet has no function.
 constexpr GeneralLogDecoder Decoder(std::string_view name, GLogDecoder decode) {
   return {name, decode};
-}
-constexpr GeneralLogDecoder Later(std::string_view name) {
-  return {name, nullptr};
-}
-
-constexpr RecordSizeRule Size(uint32_t size) {
-  return {size};
-}
-// `size`; `otherSize` where the version matches `other`.
-constexpr RecordSizeRule Size(uint32_t size, uint32_t otherSize, VersionRule other) {
-  return {size, otherSize, other, true};
 }
 
 // clang-format off
@@ -60,14 +50,14 @@ constexpr GeneralLogFetchRoute kFetchRoutes[] = {
   {Families(3, 13), VersionIs(1042),   Decoder("GetGeneralLogData_F3V1042", GetGeneralLogData_F3V1042), Size(16)},
   {Families(3, 13), VersionFrom(512),  Decoder("GetGeneralLogData_F3V512", GetGeneralLogData_F3V512),   Size(13)},
   {Families(3, 13), VersionBelow(512), Decoder("GetGeneralLogData_F3", GetGeneralLogData_F3),           Size(9)},
-  {Families(4),     kAnyVersion,       Later("GetGeneralLogData_F4"),                                   Size(9)},
+  {Families(4),     kAnyVersion,       Decoder("GetGeneralLogData_F4", GetGeneralLogData_F4),           Size(9)},
   {Families(10),    Low12From(2048),   Decoder("GetGeneralLogData_F3", GetGeneralLogData_F3),           Size(9)},
   {Families(11),    kAnyVersion,       Decoder("GetGeneralLogData_F11", GetGeneralLogData_F11),         Size(13)},
-  {Families(5, 6),  kAnyVersion,       Later("GetGeneralLogData_F5"),                                   Size(8)},
-  {Families(7),     kAnyVersion,       Later("GetGeneralLogData_F7"),                                   Size(12, 16, VersionFrom(16))},
-  {Families(8),     kAnyVersion,       Later("GetGeneralLogData_F8"),                                   Size(12, 16, VersionIs(1))},
-  {Families(12),    kAnyVersion,       Later("GetGeneralLogData_F12"),                                  Size(24)},
-  {Families(9),     kAnyVersion,       Later("GetGeneralLogData_F9"),                                   Size(12)},
+  {Families(5, 6),  kAnyVersion,       Decoder("GetGeneralLogData_F5", GetGeneralLogData_F5),           Size(8)},
+  {Families(7),     kAnyVersion,       Decoder("GetGeneralLogData_F7", GetGeneralLogData_F7),           Size(12, 16, VersionFrom(16))},
+  {Families(8),     kAnyVersion,       Decoder("GetGeneralLogData_F8", GetGeneralLogData_F8),           Size(12, 16, VersionIs(1))},
+  {Families(12),    kAnyVersion,       Decoder("GetGeneralLogData_F12", GetGeneralLogData_F12),         Size(24)},
+  {Families(9),     kAnyVersion,       Decoder("GetGeneralLogData_F9", GetGeneralLogData_F9),           Size(12)},
   {Families(10),    Low12Below(2048),  Decoder("GetGeneralLogData_F10", GetGeneralLogData_F10),         Size(9)},
   {kAnyFamily,      kAnyVersion,       Decoder("GetGeneralLogData_F0", GetGeneralLogData_F0),           Size(8)},
 };

@@ -9,6 +9,7 @@
 #include "core/RecordListRead.h"
 #include "core/RouteRules.h"
 #include "logs/GeneralLogRecords.h"
+#include "logs/RecordSizeRule.h"
 
 // Every reader is the read engine run with its row's record size, transfer and echo; the names
 // are those of the readers that each row stands for.
@@ -22,23 +23,10 @@ struct GeneralLogReadRoute {
   bool echo;
 };
 
-// A named decoder; `decode` is null for the decoders not built yet, whose fetch fails with
-// lastError 4 and writes nothing.
+// A decoder under its name.
 struct GeneralLogDecoder {
   std::string_view name;
   GLogDecoder decode;
-};
-
-// A record size that depends on the version: `size`, or `otherSize` where `other` matches.
-struct RecordSizeRule {
-  uint32_t size;
-  uint32_t otherSize = 0;
-  VersionRule other = {VersionTest::Equal, 0xFFFFFFFFu};
-  bool hasOther = false;
-
-  constexpr uint32_t Of(uint32_t version) const {
-    return hasOther && other.Matches(version) ? otherSize : size;
-  }
 };
 
 struct GeneralLogFetchRoute {
@@ -51,6 +39,7 @@ struct GeneralLogFetchRoute {
 const GeneralLogReadRoute& FindGeneralLogReadRoute(uint32_t family, uint32_t version);
 const GeneralLogFetchRoute& FindGeneralLogFetchRoute(uint32_t family, uint32_t version);
 
-// Family 8's extended general log (ReadGeneralLogDataExt_F8, ReadAllGLogDataExt_F8): record
-// size 16, two-part transfer, echo.
+// Family 8's extended general log (ReadGeneralLogDataExt_F8, ReadAllGLogDataExt_F8, and the
+// fetch GetGeneralLogDataExt_F8): record size 16, two-part transfer, echo.
+constexpr uint32_t kExtendedLogFamily = 8;
 constexpr uint32_t kExtendedGeneralLogRecordSize = 16;

@@ -1,4 +1,5 @@
-// General-log fetches: 1,000,000 records of each record size are read through the scripted link
+// General-log fetches: 1,000,000 records of each record size (as many as dataBuffer holds of the
+// 24-byte records) and of each brand and composite decoder are read through the scripted link
 // and then fetched through the export, next to a baseline that runs the same decoder and date
 // split in a plain loop over the same buffer (no export, lookup or selection).
 //
@@ -15,6 +16,7 @@
 #include "ORVEXDLL.h"
 #include "core/DeviceRegistry.h"
 #include "core/DeviceTime.h"
+#include "logs/GeneralLogBrandRecords.h"
 #include "logs/GeneralLogRecords.h"
 #include "tests/support/LinkScript.h"
 
@@ -32,22 +34,42 @@ extern "C" int32_t ORVEX_STDCALL LinkSelectMachine(uint32_t) {
 namespace {
 
 constexpr uint32_t kMachine = 5;
-constexpr uint32_t kRecords = 1000000;
+constexpr uint32_t kMostRecords = 1000000;
 
 struct Sample {
   uint32_t family, version, recordSize;
   GLogDecoder decode;
+  bool twoPart;
+  const char* name;
+
+  // 1,000,000, or as many as dataBuffer holds.
+  uint32_t Records() const {
+    const uint32_t fit = static_cast<uint32_t>(kDataBufferSize / recordSize);
+    return fit < kMostRecords ? fit : kMostRecords;
+  }
 };
 
 const Sample kSamples[] = {
-    {0, 0, 8, GetGeneralLogData_F0},          {2, 0, 9, GetGeneralLogData_F2},
-    {3, 545, 12, GetGeneralLogData_F3V545},   {11, 0, 13, GetGeneralLogData_F11},
-    {2, 1042, 16, GetGeneralLogData_F2V1042},
+    {0, 0, 8, GetGeneralLogData_F0, false, "F0"},
+    {2, 0, 9, GetGeneralLogData_F2, false, "F2"},
+    {3, 545, 12, GetGeneralLogData_F3V545, false, "F3V545"},
+    {11, 0, 13, GetGeneralLogData_F11, false, "F11"},
+    {2, 1042, 16, GetGeneralLogData_F2V1042, false, "F2V1042"},
+    // Brand codes (brand 0), composite codes and family 9's raw field.
+    {5, 0, 8, GetGeneralLogData_F5, false, "F5 brand"},
+    {4, 0, 9, GetGeneralLogData_F4, false, "F4 brand"},
+    {7, 15, 12, GetGeneralLogData_F7, true, "F7 brand"},
+    {7, 16, 16, GetGeneralLogData_F7, true, "F7V16 brand"},
+    {8, 0, 12, GetGeneralLogData_F8, true, "F8 composite"},
+    {8, 1, 16, GetGeneralLogData_F8, true, "F8V1 composite"},
+    {12, 0, 24, GetGeneralLogData_F12, true, "F12 composite"},
+    {9, 0, 12, GetGeneralLogData_F9, false, "F9"},
 };
+constexpr int kLastSample = sizeof kSamples / sizeof kSamples[0] - 1;
 
 // Records whose times spread over the whole DeviceTime range and whose bytes all vary.
-std::vector<uint8_t> MakeRecords(uint32_t recordSize) {
-  std::vector<uint8_t> bytes(size_t{kRecords} * recordSize);
+std::vector<uint8_t> MakeRecords(const Sample& sample) {
+  std::vector<uint8_t> bytes(size_t{sample.Records()} * sample.recordSize);
   uint32_t state = 12345;
   for (uint8_t& b : bytes) {
     state = state * 1103515245u + 12345u;
@@ -56,16 +78,23 @@ std::vector<uint8_t> MakeRecords(uint32_t recordSize) {
   return bytes;
 }
 
+// The all-records read of the sample's records, one part or two (all in the first).
+LinkScript ReadScript(const Sample& sample, const std::vector<uint8_t>& records) {
+  const uint32_t n = sample.Records();
+  LinkScript s;
+  s.Command(263, 0, 0).Reply(1, n).Command(263, 1, n).SendData(Le32({1})).Reply(1, n);
+  if (sample.twoPart) s.ReceiveData(Le32({n, 0}));
+  s.ReceiveBulk(records).SendData(Le32({n})).Reply(1, 0);
+  return s;
+}
+
 // Registers the machine and reads the records into its general log through the scripted link.
 DeviceContext& ReadRecords(const Sample& sample, const std::vector<uint8_t>& records) {
   Registry()->Clear();
   DeviceContext& context = *Registry()->CreateDeviceContext(kMachine);
   context.family = sample.family;
   context.version = sample.version;
-  LinkScript s;
-  s.Command(263, 0, 0).Reply(1, kRecords).Command(263, 1, kRecords).SendData(Le32({1}));
-  s.Reply(1, kRecords).ReceiveBulk(records).SendData(Le32({kRecords})).Reply(1, 0);
-  s.Install();
+  ReadScript(sample, records).Install();
   if (_ReadAllGLogData(kMachine) != 1 || ScriptedLinkPending() != 0) {
     Registry()->Clear();
     throw std::runtime_error("read failed");
@@ -74,24 +103,29 @@ DeviceContext& ReadRecords(const Sample& sample, const std::vector<uint8_t>& rec
   return context;
 }
 
+std::string Label(const Sample& sample) {
+  return std::string(sample.name) + " R=" + std::to_string(sample.recordSize);
+}
+
 void BM_FetchThroughExport(benchmark::State& state) {
   const Sample& sample = kSamples[state.range(0)];
-  const std::vector<uint8_t> records = MakeRecords(sample.recordSize);
+  const uint32_t n = sample.Records();
+  const std::vector<uint8_t> records = MakeRecords(sample);
   DeviceContext& context = ReadRecords(sample, records);
   int32_t v[10];
   for (auto _ : state) {
     context.glog.cursor = 0;
-    for (uint32_t i = 0; i < kRecords; ++i) {
+    for (uint32_t i = 0; i < n; ++i) {
       _GetGeneralLogData(kMachine, v, v + 1, v + 2, v + 3, v + 4, v + 5, v + 6, v + 7, v + 8,
                          v + 9);
       benchmark::DoNotOptimize(v);
     }
   }
-  if (context.glog.cursor != kRecords) state.SkipWithError("not every record was fetched");
+  if (context.glog.cursor != n) state.SkipWithError("not every record was fetched");
   state.counters["per_fetch"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kRecords,
+      benchmark::Counter(static_cast<double>(state.iterations()) * n,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.SetLabel("R=" + std::to_string(sample.recordSize));
+  state.SetLabel(Label(sample));
   Registry()->Clear();
 }
 
@@ -99,32 +133,31 @@ void BM_FetchThroughExport(benchmark::State& state) {
 // dataBuffer is the only copy of the records.
 void BM_ReadThroughExport(benchmark::State& state) {
   const Sample& sample = kSamples[state.range(0)];
-  const std::vector<uint8_t> records = MakeRecords(sample.recordSize);
+  const std::vector<uint8_t> records = MakeRecords(sample);
   DeviceContext& context = ReadRecords(sample, records);
-  LinkScript s;
-  s.Command(263, 0, 0).Reply(1, kRecords).Command(263, 1, kRecords).SendData(Le32({1}));
-  s.Reply(1, kRecords).ReceiveBulk(records).SendData(Le32({kRecords})).Reply(1, 0);
+  const LinkScript s = ReadScript(sample, records);
   for (auto _ : state) {
     state.PauseTiming();
     s.Install();
     state.ResumeTiming();
     if (_ReadAllGLogData(kMachine) != 1) state.SkipWithError("read failed");
   }
-  if (context.glog.count != kRecords) state.SkipWithError("not every record was read");
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kRecords * sample.recordSize);
-  state.SetLabel("R=" + std::to_string(sample.recordSize));
+  if (context.glog.count != sample.Records()) state.SkipWithError("not every record was read");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * records.size());
+  state.SetLabel(Label(sample));
   ScriptedLinkReset();
   Registry()->Clear();
 }
 
 void BM_DecodeBaseline(benchmark::State& state) {
   const Sample& sample = kSamples[state.range(0)];
-  const std::vector<uint8_t> records = MakeRecords(sample.recordSize);
-  const GLogDecodeInput input{kMachine, sample.family, 0};
+  const uint32_t n = sample.Records();
+  const std::vector<uint8_t> records = MakeRecords(sample);
+  const GLogDecodeInput input{kMachine, sample.family, 0, sample.version, 0};
   int32_t v[10];
   for (auto _ : state) {
     const uint8_t* record = records.data();
-    for (uint32_t i = 0; i < kRecords; ++i, record += sample.recordSize) {
+    for (uint32_t i = 0; i < n; ++i, record += sample.recordSize) {
       const GLogFields f = sample.decode(record, input);
       v[0] = static_cast<int32_t>(f.extraValue);
       v[1] = static_cast<int32_t>(f.enrollNumber);
@@ -136,9 +169,27 @@ void BM_DecodeBaseline(benchmark::State& state) {
     }
   }
   state.counters["per_fetch"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kRecords,
+      benchmark::Counter(static_cast<double>(state.iterations()) * n,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.SetLabel("R=" + std::to_string(sample.recordSize));
+  state.SetLabel(Label(sample));
+}
+
+// The frame's own cost: fetches at the end of a list (the lookup, the lock, the owner and end
+// tests; no decoder, no selection).
+void BM_FetchAtTheEnd(benchmark::State& state) {
+  Registry()->Clear();
+  Registry()->CreateDeviceContext(kMachine);
+  int32_t v[10];
+  for (auto _ : state) {
+    for (uint32_t i = 0; i < kMostRecords; ++i) {
+      benchmark::DoNotOptimize(_GetGeneralLogData(kMachine, v, v + 1, v + 2, v + 3, v + 4, v + 5,
+                                                  v + 6, v + 7, v + 8, v + 9));
+    }
+  }
+  state.counters["per_fetch"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kMostRecords,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  Registry()->Clear();
 }
 
 // The date split of one DeviceTime, from the first day of the range to its last.
@@ -153,9 +204,10 @@ void BM_SplitDeviceTime(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_FetchThroughExport)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadThroughExport)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeBaseline)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FetchThroughExport)->DenseRange(0, kLastSample)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadThroughExport)->DenseRange(0, 4)->Arg(11)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeBaseline)->DenseRange(0, kLastSample)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FetchAtTheEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplitDeviceTime)->Arg(0)->Arg(86400 * 366)->Arg(1000000000)->Arg(0xFFFFFFFF);
 
 }  // namespace

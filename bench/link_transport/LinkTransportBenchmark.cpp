@@ -1,7 +1,7 @@
-// A general-log download of 1,000,000 records over loopback TCP from the terminal simulator,
-// through the link operations and through the library, next to the same bytes moved over a plain
-// loopback socket with no framing (blocking reads straight into the buffer). The benchmarks are
-// built natively only.
+// A general-log and a super-log download of 1,000,000 records over loopback TCP from the
+// terminal simulator, through the link operations and through the library, next to the same bytes
+// moved over a plain loopback socket with no framing (blocking reads straight into the buffer).
+// The benchmarks are built natively only.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -21,6 +21,7 @@
 #include "platform/WideText.h"
 #include "standins/RAVELCOM/ScriptedLink.h"
 #include "standins/simulator/GeneratedLog.h"
+#include "standins/simulator/GeneratedSuperLog.h"
 #include "standins/simulator/TerminalSimulator.h"
 
 namespace {
@@ -78,6 +79,16 @@ void BM_LinkDownload(benchmark::State& state) {
 
 // The same download through the library: connect, probe, and _ReadAllGLogData into the
 // context's record buffer.
+bool ConnectLibrary(const TerminalSimulator& simulator) {
+  WideString text;
+  for (char c : std::string("127.0.0.1"))
+    text.push_back(static_cast<WCHAR>(c));
+  BSTR address = SysAllocString(text.c_str());
+  const int32_t connected = _ConnectTcpip(kMachine, &address, simulator.Port(), 0);
+  SysFreeString(address);
+  return connected != 0;
+}
+
 void BM_LibraryDownload(benchmark::State& state) {
   ScriptedLinkDetach();
   TerminalSimulator simulator({.family = 2, .version = 1042, .records = kRecords});
@@ -85,13 +96,7 @@ void BM_LibraryDownload(benchmark::State& state) {
     state.SkipWithError("the simulator cannot listen");
     return;
   }
-  WideString text;
-  for (char c : std::string("127.0.0.1"))
-    text.push_back(static_cast<WCHAR>(c));
-  BSTR address = SysAllocString(text.c_str());
-  const int32_t connected = _ConnectTcpip(kMachine, &address, simulator.Port(), 0);
-  SysFreeString(address);
-  if (connected == 0) {
+  if (!ConnectLibrary(simulator)) {
     state.SkipWithError("no connection");
     return;
   }
@@ -102,6 +107,32 @@ void BM_LibraryDownload(benchmark::State& state) {
     }
   }
   _Disconnect(kMachine);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kRecords);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBytes);
+}
+
+// The super log's download through the library: 1,000,000 16-byte records of family 5 (one
+// bulk block) or family 8 (a split header and two blocks), _ReadAllSLogData into dataBuffer.
+void BM_LibrarySuperLogDownload(benchmark::State& state) {
+  ScriptedLinkDetach();
+  const auto family = static_cast<uint32_t>(state.range(0));
+  TerminalSimulator simulator({.family = family, .records = 0, .superLog = {.records = kRecords}});
+  if (!simulator.Start()) {
+    state.SkipWithError("the simulator cannot listen");
+    return;
+  }
+  if (!ConnectLibrary(simulator)) {
+    state.SkipWithError("no connection");
+    return;
+  }
+  for (auto _ : state) {
+    if (_ReadAllSLogData(kMachine) != 1) {
+      state.SkipWithError("the download failed");
+      break;
+    }
+  }
+  _Disconnect(kMachine);
+  state.SetLabel(family == 5 ? "one part" : "two parts");
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kRecords);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBytes);
 }
@@ -126,7 +157,8 @@ bool WriteFully(int fd, const uint8_t* p, size_t length) {
   return true;
 }
 
-// The same bytes over a plain loopback socket: one request byte, the 16,000,000 bytes back.
+// The same bytes over a plain loopback socket: one request byte, the 16,000,000 bytes back (the
+// general log's records, or with argument 1 the super log's).
 void BM_PlainSocketBaseline(benchmark::State& state) {
   const int listener = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in at{};
@@ -138,7 +170,9 @@ void BM_PlainSocketBaseline(benchmark::State& state) {
     state.SkipWithError("cannot listen");
     return;
   }
-  const std::vector<uint8_t> log = GenerateLog(RecordLayout::kE, kRecords);
+  const std::vector<uint8_t> log = state.range(0) == 0
+                                       ? GenerateLog(RecordLayout::kE, kRecords)
+                                       : GenerateSuperLog(SuperLayout::kS3, kRecords);
   std::thread server([&] {
     const int fd = accept(listener, nullptr, nullptr);
     if (fd < 0) return;
@@ -172,6 +206,7 @@ void BM_PlainSocketBaseline(benchmark::State& state) {
 
 BENCHMARK(BM_LinkDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LibraryDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PlainSocketBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LibrarySuperLogDownload)->Arg(5)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainSocketBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

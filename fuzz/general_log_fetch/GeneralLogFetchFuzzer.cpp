@@ -1,6 +1,7 @@
 // General-log fetches of any family and version over any list: the input gives the family, the
-// version, the format, the list's count and cursor, and the records. Every fetch must stay inside
-// what dataBuffer holds and every failure must leave its outputs unwritten.
+// version, the format, the brand and which fetch (bits 0, 1 and 2 of its sixth byte: the plain
+// one or family 8's extended one), the list's count and cursor, and the records. Every fetch must
+// stay inside what dataBuffer holds and every failure must leave its outputs unwritten.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   context->family = data[0];
   context->version = ReadU32(data + 1);
   context->glogExtendedFormat = data[5] & 1;
+  context->brand = (data[5] >> 1) & 1;
+  const bool extendedFetch = (data[5] & 4) != 0;
   context->glog.count = ReadU32(data + 6);
   context->glog.cursor = ReadU32(data + 10);
   context->glog.machine = 1;
@@ -26,14 +29,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!context->dataBuffer.Prepare(records)) return 0;
   if (records != 0) std::memcpy(context->dataBuffer.data(), data + kHeader, records);
 
-  const uint32_t recordSize =
-      FindGeneralLogFetchRoute(context->family, context->version).recordSize.Of(context->version);
+  const uint32_t recordSize = extendedFetch
+                                  ? kExtendedGeneralLogRecordSize
+                                  : FindGeneralLogFetchRoute(context->family, context->version)
+                                        .recordSize.Of(context->version);
   for (int i = 0; i < 64; ++i) {
-    int32_t v[10];
+    int32_t v[11];
     std::memset(v, 0x5A, sizeof v);
     const uint32_t before = context->glog.cursor;
-    const int32_t r = FetchGeneralLogRecord(
-        *context, 1, {v, v + 1, v + 2, v + 3, v + 4, v + 5, v + 6, v + 7, v + 8, v + 9});
+    const GLogOutputs out{v, v + 1, v + 2, v + 3, v + 4, v + 5, v + 6, v + 7, v + 8, v + 9, v + 10};
+    const int32_t r = extendedFetch ? FetchExtendedGeneralLogRecord(*context, 1, out)
+                                    : FetchGeneralLogRecord(*context, 1, out);
     if (r == 1) {
       // The record handed out ended inside what the storage holds.
       if ((uint64_t{before} + 1) * recordSize > context->dataBuffer.size()) std::abort();

@@ -1,8 +1,8 @@
 // The general-log commands: 262 (total and read mark), 263 (the general log: its count, or a
 // read of records) and, on family 8, 297 (the extended log).
-#include "core/LittleEndian.h"
 #include "standins/simulator/CommandTable.h"
 #include "standins/simulator/LogState.h"
+#include "standins/simulator/RecordTransfer.h"
 #include "standins/simulator/Session.h"
 
 namespace {
@@ -20,7 +20,8 @@ bool ReadRecords(Session& session, bool extended, uint32_t count, bool newOnly) 
   if (!session.ReceiveU32(&start)) return false;
   LogRecords log;
   {
-    LogState& logs = session.State().Get<LogState>();
+    TerminalState::Locked state = session.State();
+    LogState& logs = state.Get<LogState>();
     log = extended ? logs.extended : logs.general;
   }
   const uint32_t first = start == 0 ? 0 : start - 1;
@@ -31,20 +32,7 @@ bool ReadRecords(Session& session, bool extended, uint32_t count, bool newOnly) 
   session.BeginTransfer();
   if (!session.Reply(1, n)) return false;
   const uint8_t* records = log.bytes->data() + (n == 0 ? 0 : static_cast<size_t>(first) * size);
-  if (log.profile.twoPart) {
-    const uint32_t q = n / 3;
-    const uint32_t p = n - q;
-    uint8_t split[8];
-    WriteU32(split, p);
-    WriteU32(split + 4, q);
-    if (!session.SendData(split, sizeof split)) return false;
-    if (p != 0 && !session.SendBulk(records, p * size)) return false;
-    if (q != 0 && !session.SendBulk(records + static_cast<size_t>(p) * size, q * size)) {
-      return false;
-    }
-  } else if (!session.SendBulk(records, n * size)) {
-    return false;
-  }
+  if (!SendRecords(session, records, n, size, log.profile.twoPart)) return false;
   uint32_t echoed = 0;
   if (log.profile.echo && !session.ReceiveU32(&echoed)) return false;
   if (newOnly) session.State().Get<LogState>().generalMark = first + n;
@@ -55,7 +43,8 @@ bool LogStatus(Session& session, const Command&) {
   uint32_t total = 0;
   uint32_t mark = 0;
   {
-    LogState& logs = session.State().Get<LogState>();
+    TerminalState::Locked state = session.State();
+    LogState& logs = state.Get<LogState>();
     total = logs.general.count;
     mark = logs.generalMark;
   }
@@ -68,7 +57,8 @@ bool ReadLog(Session& session, const Command& command, bool extended) {
   if (command.p1 == 0) {
     uint32_t total = 0;
     {
-      LogState& logs = session.State().Get<LogState>();
+      TerminalState::Locked state = session.State();
+      LogState& logs = state.Get<LogState>();
       total = extended ? logs.extended.count : logs.general.count;
     }
     return session.Reply(1, total);

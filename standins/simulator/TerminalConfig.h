@@ -9,6 +9,7 @@
 
 #include "standins/simulator/NameOptions.h"
 #include "standins/simulator/SimulatorFault.h"
+#include "standins/simulator/SuperLogOptions.h"
 
 struct TerminalConfig {
   // The terminal (CommandLine.cpp).
@@ -25,6 +26,8 @@ struct TerminalConfig {
   uint32_t faultEvery = 0;  // the fault fires at every K-th transfer; 0: once, at the first
   // Names (NameOptions.cpp).
   NameOptions names = {};
+  // The super log (SuperLogOptions.cpp).
+  SuperLogOptions superLog{};
   // Each further subsystem adds one member here: a struct of its options declared in a header
   // of its own (e.g. `UserOptions users;` from UserOptions.h), after the fields above, whose
   // order the callers' designated initializers rely on.

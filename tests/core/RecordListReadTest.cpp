@@ -51,29 +51,51 @@ TEST(LogReadEngine, AReadThatEndsBeforeItsRecordsKeepsTheOtherLists) {
 }
 
 // A two-part transfer discards the other lists only when a part is received: with p = q = 0
-// nothing is written to dataBuffer and their records are still there.
-TEST(LogReadEngine, ATwoPartTransferOfNoRecordsKeepsTheOtherLists) {
+// nothing is written to dataBuffer and their records are still there. The list holds the records
+// that came: n when p + q reaches it, p + q when the parts bring fewer (the rest of the storage
+// is an earlier read's), none at all when no part came.
+TEST(LogReadEngine, ATwoPartTransferHandsOutOnlyTheRecordsThatCame) {
   ReadDescription twoPart = kOtherListRead;
   twoPart.transfer = Transfer::TwoPart;
   struct Case {
     uint32_t p, q;
-    uint32_t glogCount;  // afterwards
+    uint32_t slogCount, glogCount;  // afterwards
   };
-  for (const Case c : {Case{0, 0, 100}, Case{0, 2, 0}, Case{2, 0, 0}}) {
+  for (const Case c : {Case{0, 0, 0, 100}, Case{0, 2, 2, 0}, Case{2, 0, 2, 0}, Case{1, 2, 3, 0},
+                       Case{3, 3, 4, 0}, Case{4, 0, 4, 0}}) {
     SCOPED_TRACE(testing::Message() << c.p << " " << c.q);
     DeviceContext context(3);
     context.glog = {100, 40, 3};
+    context.slog = {9, 2, 3};
     LinkScript s;
     s.Select(3).Command(261, 0, 0).Reply(1, 4).Command(261, 1, 4).Reply(1, 4);
     s.ReceiveData(Le32({c.p, c.q}));
-    if (c.p + c.q > 0) s.ReceiveBulk(Records(c.p + c.q, 12));
+    if (c.p > 0) s.ReceiveBulk(Records(c.p, 12));
+    if (c.q > 0) s.ReceiveBulk(Records(c.q, 12));
     s.SendData(Le32({4})).Reply(1, 0).Install();
     EXPECT_EQ(ReadRecordList(context, 3, twoPart, ReadKind::AllRecords), 1);
     EXPECT_SCRIPT_DONE();
-    EXPECT_EQ(context.slog.count, 4u);
+    EXPECT_EQ(context.lastError, 0u);
+    EXPECT_EQ(context.slog.count, c.slogCount);
+    EXPECT_EQ(context.slog.cursor, 0u);
     EXPECT_EQ(context.glog.count, c.glogCount);
     EXPECT_EQ(context.glog.cursor, c.glogCount == 0 ? 0u : 40u);
   }
+}
+
+// Complete is the final reply without an echo, for a read that announced no records.
+TEST(LogReadEngine, CompleteReceivesTheFinalReplyWithoutAnEcho) {
+  DeviceContext context(3);
+  context.slog = {9, 2, 3};
+  LinkScript().Select(3).Reply(0, 1000).Install();
+  {
+    ListRead steps(context, 3, kOtherListRead);
+    EXPECT_EQ(steps.Complete(0), 1);
+  }
+  EXPECT_SCRIPT_DONE();
+  EXPECT_EQ(context.lastError, 0u);
+  EXPECT_EQ(context.slog.count, 0u);
+  EXPECT_EQ(context.slog.cursor, 0u);
 }
 
 }  // namespace

@@ -121,22 +121,6 @@ TEST_F(GeneralLogFetch, NoRecordIsReadPastTheBuffer) {
   EXPECT_EQ(context.lastError, 6u);
 }
 
-TEST_F(GeneralLogFetch, DecodersOfALaterSubsystemWriteNothingYet) {
-  for (const uint32_t family : {4u, 5u, 6u, 7u, 8u, 9u, 12u}) {
-    SCOPED_TRACE(family);
-    DeviceContext& context = Make(family);
-    Fill(context, Records(2, 24), 2, kMachine);
-    Outputs o;
-    LinkScript().Install();
-    EXPECT_EQ(Fetch(kMachine, o), 0);
-    EXPECT_EQ(context.lastError, 4u);
-    EXPECT_TRUE(o.Untouched());
-    EXPECT_EQ(context.glog.cursor, 0u);
-    EXPECT_EQ(ScriptedLinkCallCount(), 0u);
-    Registry()->Clear();
-  }
-}
-
 TEST_F(GeneralLogFetch, BigUserIdsAreKeptFromEachFetchedRecord) {
   for (const uint32_t family : {2u, 3u, 13u}) {
     SCOPED_TRACE(family);
@@ -163,6 +147,99 @@ TEST_F(GeneralLogFetch, BigUserIdsAreKeptFromEachFetchedRecord) {
     // A failed fetch leaves it.
     EXPECT_EQ(Fetch(kMachine, o), 0);
     EXPECT_EQ(context.lastBigUserId, (UInt128{{0x44444444, 0x55555555, 0x6666, 0}}));
+    Registry()->Clear();
+  }
+}
+
+// Families 4 to 7 build their mode codes by the context's brand, read on every fetch.
+TEST_F(GeneralLogFetch, BrandCodesFollowTheContextsBrand) {
+  struct Case {
+    uint32_t family, version;
+    std::vector<uint8_t> record;
+    int32_t brand0, brand1;
+  };
+  const Case cases[] = {
+      {5, 0, Bytes().U32(0).U16(9).U8(7).U8(0x23), 132968, 1},
+      {6, 0, Bytes().U32(0).U16(9).U8(7).U8(0x23), 132968, 1},
+      {4, 0, Bytes().U32(0).U32((5u << 27) | 9).U8(0x62), 329270, 1},
+      {7, 15, Bytes().U32(0).U32((6u << 28) | 9).U32(0x23), 4 + 50 + 1536 + 131072, 1},
+      {7, 16, Bytes().U32(0).U32(9).U32(0).U32(0x236), 4 + 50 + 1536 + 131072, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "family " << c.family << " version " << c.version);
+    DeviceContext& context = Make(c.family, c.version);
+    std::vector<uint8_t> two = c.record;
+    two.insert(two.end(), c.record.begin(), c.record.end());
+    Fill(context, two, 2, kMachine);
+    Outputs o;
+    LinkScript().Select(kMachine).Select(kMachine).Install();
+    ASSERT_EQ(Fetch(kMachine, o), 1);
+    EXPECT_EQ(o.v[3], c.brand0);
+    EXPECT_EQ(o.v[1], 9);
+    context.brand = 1;
+    ASSERT_EQ(Fetch(kMachine, o), 1);
+    EXPECT_EQ(o.v[3], c.brand1);
+    EXPECT_SCRIPT_DONE();
+    Registry()->Clear();
+  }
+}
+
+TEST_F(GeneralLogFetch, FamilyTwelveKeepsTheBigUserIdOfEachRecord) {
+  DeviceContext& context = Make(12);
+  Fill(context, Bytes().U32(0).U32(1).U32(2).U32(3).U32(4).U32(0x2C726), 1, kMachine);
+  Outputs o;
+  LinkScript().Select(kMachine).Install();
+  ASSERT_EQ(Fetch(kMachine, o), 1);
+  EXPECT_EQ(context.lastBigUserId, (UInt128{{1, 2, 3, 4}}));
+  EXPECT_EQ(o.v[0], 5);
+  EXPECT_EQ(o.v[1], 1);
+  EXPECT_EQ(o.v[2], kMachine);
+  EXPECT_EQ(o.v[3], 919093);
+  EXPECT_EQ(Fetch(kMachine, o), 0);
+  EXPECT_EQ(context.lastBigUserId, (UInt128{{1, 2, 3, 4}}));
+}
+
+using ExtendedFetchExport = int32_t(ORVEX_STDCALL*)(uint32_t, int32_t*, int32_t*, int32_t*,
+                                                    int32_t*, int32_t*, int32_t*, int32_t*,
+                                                    int32_t*, int32_t*, int32_t*, int32_t*);
+
+int32_t FetchExtended(uint32_t machine, int32_t* v, ExtendedFetchExport fetch) {
+  return fetch(machine, v, v + 1, v + 2, v + 3, v + 4, v + 5, v + 6, v + 7, v + 8, v + 9, v + 10);
+}
+
+TEST_F(GeneralLogFetch, TheExtendedFetchIsFamilyEightsOnly) {
+  const std::vector<uint8_t> records =
+      Bytes().U32(86400).U32(42).U32(0x2C726).U32(0xA1B2C3D4).Repeat(2);
+  for (const ExtendedFetchExport fetch : {&_GetGeneralLogData_Ext, &_GetAllGLogData_Ext}) {
+    // Family 3: nothing happens.
+    DeviceContext& three = Make(3);
+    Fill(three, records, 2, kMachine);
+    three.lastError = 3;
+    int32_t v[11];
+    std::fill(std::begin(v), std::end(v), -7);
+    LinkScript().Install();
+    EXPECT_EQ(FetchExtended(kMachine, v, fetch), 0);
+    EXPECT_EQ(three.lastError, 3u);
+    EXPECT_EQ(three.glog.cursor, 0u);
+    EXPECT_EQ(v[10], -7);
+    EXPECT_EQ(ScriptedLinkCallCount(), 0u);
+    Registry()->Clear();
+    // Family 8, whatever its version: 16-byte records with the extension word.
+    DeviceContext& eight = Make(8, 1);
+    Fill(eight, records, 2, kMachine);
+    eight.glogExtendedFormat = 1;
+    LinkScript().Select(kMachine).Select(kMachine).Install();
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_EQ(FetchExtended(kMachine, v, fetch), 1);
+      const int32_t expected[11] = {
+          5, 42, kMachine, 17696309, 2000, 1, 2, 0, 0, 0, static_cast<int32_t>(0xA1B2C3D4)};
+      EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), v));
+    }
+    EXPECT_SCRIPT_DONE();
+    std::fill(std::begin(v), std::end(v), -7);
+    EXPECT_EQ(FetchExtended(kMachine, v, fetch), 0);
+    EXPECT_EQ(eight.lastError, 6u);
+    EXPECT_TRUE(std::all_of(std::begin(v), std::end(v), [](int32_t x) { return x == -7; }));
     Registry()->Clear();
   }
 }

@@ -191,7 +191,8 @@ TEST_F(GeneralLogRead, TwoPartTransfers) {
     uint32_t n, p, q;
   };
   // Family 7 below version 16 reads 12-byte records.
-  for (const Case c : {Case{5, 0, 5}, Case{5, 2, 3}, Case{4, 0, 0}, Case{9, 2, 3}, Case{1, 3, 0}}) {
+  for (const Case c :
+       {Case{5, 0, 5}, Case{5, 2, 3}, Case{4, 0, 0}, Case{9, 2, 3}, Case{1, 3, 0}, Case{4, 3, 0}}) {
     SCOPED_TRACE(testing::Message() << c.n << " " << c.p << " " << c.q);
     DeviceContext& context = Make(7, 15);
     const std::vector<uint8_t> records = Records(c.p + c.q, 12);
@@ -202,7 +203,8 @@ TEST_F(GeneralLogRead, TwoPartTransfers) {
     Tail(s, c.n).Install();
     EXPECT_EQ(_ReadAllGLogData(kMachine), 1);
     EXPECT_SCRIPT_DONE();
-    EXPECT_EQ(context.glog.count, c.n);
+    // The records announced, or those that came when the parts bring fewer.
+    EXPECT_EQ(context.glog.count, std::min(c.n, c.p + c.q));
     EXPECT_TRUE(std::equal(records.begin(), records.end(), context.dataBuffer.data()));
     Registry()->Clear();
   }

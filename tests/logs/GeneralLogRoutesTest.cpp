@@ -1,4 +1,5 @@
 // The general log's routes by family and version, row by row.
+#include "logs/GeneralLogBrandRecords.h"
 #include "logs/GeneralLogRoutes.h"
 #include "tests/support/ContextTest.h"
 
@@ -56,46 +57,46 @@ TEST(GeneralLogRoutes, ReadersByFamilyAndVersion) {
 TEST(GeneralLogRoutes, DecodersByFamilyAndVersion) {
   struct Case {
     uint32_t family, version;
-    const char* decoder;
+    const char* name;
+    GLogDecoder decoder;
     uint32_t recordSize;
-    bool available;  // false: decoded by a later subsystem
   };
   const Case cases[] = {
-      {1, 1042, "GetGeneralLogData_F1", 8, true},
-      {2, 18, "GetGeneralLogData_F2V18", 13, true},
-      {2, 1042, "GetGeneralLogData_F2V1042", 16, true},
-      {2, 545, "GetGeneralLogData_F2", 9, true},
-      {3, 786, "GetGeneralLogData_F3V786", 13, true},
-      {13, 545, "GetGeneralLogData_F3V545", 12, true},
-      {3, 1042, "GetGeneralLogData_F3V1042", 16, true},
-      {3, 512, "GetGeneralLogData_F3V512", 13, true},
-      {13, 512, "GetGeneralLogData_F3V512", 13, true},
-      {13, 511, "GetGeneralLogData_F3", 9, true},
-      {3, 100, "GetGeneralLogData_F3", 9, true},
-      {4, 0, "GetGeneralLogData_F4", 9, false},
-      {10, 0x1800, "GetGeneralLogData_F3", 9, true},
-      {10, 2048, "GetGeneralLogData_F3", 9, true},
-      {10, 0x17FF, "GetGeneralLogData_F10", 9, true},
-      {10, 0x1000, "GetGeneralLogData_F10", 9, true},
-      {11, 0, "GetGeneralLogData_F11", 13, true},
-      {5, 0, "GetGeneralLogData_F5", 8, false},
-      {6, 0, "GetGeneralLogData_F5", 8, false},
-      {7, 15, "GetGeneralLogData_F7", 12, false},
-      {7, 16, "GetGeneralLogData_F7", 16, false},
-      {8, 1, "GetGeneralLogData_F8", 16, false},
-      {8, 2, "GetGeneralLogData_F8", 12, false},
-      {12, 0, "GetGeneralLogData_F12", 24, false},
-      {9, 0, "GetGeneralLogData_F9", 12, false},
-      {0, 18, "GetGeneralLogData_F0", 8, true},
-      {14, 0, "GetGeneralLogData_F0", 8, true},
-      {0xFFFFFFFF, 0, "GetGeneralLogData_F0", 8, true},
+      {1, 1042, "GetGeneralLogData_F1", GetGeneralLogData_F1, 8},
+      {2, 18, "GetGeneralLogData_F2V18", GetGeneralLogData_F2V18, 13},
+      {2, 1042, "GetGeneralLogData_F2V1042", GetGeneralLogData_F2V1042, 16},
+      {2, 545, "GetGeneralLogData_F2", GetGeneralLogData_F2, 9},
+      {3, 786, "GetGeneralLogData_F3V786", GetGeneralLogData_F3V786, 13},
+      {13, 545, "GetGeneralLogData_F3V545", GetGeneralLogData_F3V545, 12},
+      {3, 1042, "GetGeneralLogData_F3V1042", GetGeneralLogData_F3V1042, 16},
+      {3, 512, "GetGeneralLogData_F3V512", GetGeneralLogData_F3V512, 13},
+      {13, 512, "GetGeneralLogData_F3V512", GetGeneralLogData_F3V512, 13},
+      {13, 511, "GetGeneralLogData_F3", GetGeneralLogData_F3, 9},
+      {3, 100, "GetGeneralLogData_F3", GetGeneralLogData_F3, 9},
+      {4, 0, "GetGeneralLogData_F4", GetGeneralLogData_F4, 9},
+      {10, 0x1800, "GetGeneralLogData_F3", GetGeneralLogData_F3, 9},
+      {10, 2048, "GetGeneralLogData_F3", GetGeneralLogData_F3, 9},
+      {10, 0x17FF, "GetGeneralLogData_F10", GetGeneralLogData_F10, 9},
+      {10, 0x1000, "GetGeneralLogData_F10", GetGeneralLogData_F10, 9},
+      {11, 0, "GetGeneralLogData_F11", GetGeneralLogData_F11, 13},
+      {5, 0, "GetGeneralLogData_F5", GetGeneralLogData_F5, 8},
+      {6, 0, "GetGeneralLogData_F5", GetGeneralLogData_F5, 8},
+      {7, 15, "GetGeneralLogData_F7", GetGeneralLogData_F7, 12},
+      {7, 16, "GetGeneralLogData_F7", GetGeneralLogData_F7, 16},
+      {8, 1, "GetGeneralLogData_F8", GetGeneralLogData_F8, 16},
+      {8, 2, "GetGeneralLogData_F8", GetGeneralLogData_F8, 12},
+      {12, 0, "GetGeneralLogData_F12", GetGeneralLogData_F12, 24},
+      {9, 0, "GetGeneralLogData_F9", GetGeneralLogData_F9, 12},
+      {0, 18, "GetGeneralLogData_F0", GetGeneralLogData_F0, 8},
+      {14, 0, "GetGeneralLogData_F0", GetGeneralLogData_F0, 8},
+      {0xFFFFFFFF, 0, "GetGeneralLogData_F0", GetGeneralLogData_F0, 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "family " << c.family << " version " << c.version);
     const GeneralLogFetchRoute& route = FindGeneralLogFetchRoute(c.family, c.version);
-    EXPECT_EQ(route.decoder.name, c.decoder);
+    EXPECT_EQ(route.decoder.name, c.name);
+    EXPECT_EQ(route.decoder.decode, c.decoder);
     EXPECT_EQ(route.recordSize.Of(c.version), c.recordSize);
-    EXPECT_EQ(route.decoder.decode != nullptr, c.available);
   }
 }
 
