@@ -1,5 +1,7 @@
 #include "core/RecordListRead.h"
 
+#include <algorithm>
+
 #include "core/LittleEndian.h"
 
 bool RecordsFit(uint64_t records, uint32_t recordSize) {
@@ -82,6 +84,37 @@ int32_t ListRead::Finish(uint32_t n) {
   list_.cursor = 0;
   list_.count = n;
   if (read_.completed != nullptr) read_.completed(exchange_.context(), last);
+  return exchange_.Succeed();
+}
+
+bool ListRead::ReceiveBatch(uint64_t held, uint32_t n) {
+  DeviceContext& context = exchange_.context();
+  const uint64_t size = read_.recordSize;
+  const uint64_t records = held + n;
+  if (!RecordsFit(records, read_.recordSize)) {
+    context.lastError = kErrorReceive;
+    return false;
+  }
+  if (held == 0) {
+    if (!MakeRoom(n)) return false;
+  } else if (records * size > context.dataBuffer.size()) {
+    // Room for twice what came so far, so that many small batches cost few copies; Complete
+    // trims the storage to what came.
+    const uint64_t room = std::min<uint64_t>(std::max(records, 2 * held) * size, kDataBufferSize);
+    if (!context.dataBuffer.Prepare(room, held * size)) return false;
+  }
+  return exchange_.Move(Block::ReceiveBulk(context.dataBuffer.data() + held * size,
+                                           static_cast<uint32_t>(n * size)));
+}
+
+int32_t ListRead::Complete(uint32_t count) {
+  DeviceContext& context = exchange_.context();
+  const size_t bytes = size_t{count} * read_.recordSize;
+  if (count != 0 && bytes < context.dataBuffer.size() && !context.dataBuffer.Prepare(bytes, bytes)) {
+    return 0;
+  }
+  list_.cursor = 0;
+  list_.count = count;
   return exchange_.Succeed();
 }
 
