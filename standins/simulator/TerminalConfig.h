@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "standins/simulator/SimulatorFault.h"
+#include "standins/simulator/UserOptions.h"
 
 struct TerminalConfig {
   // The terminal (CommandLine.cpp).
@@ -22,6 +23,8 @@ struct TerminalConfig {
   SimulatorFault fault = SimulatorFault::kNone;
   uint32_t faultBytes = 0;
   uint32_t faultEvery = 0;  // the fault fires at every K-th transfer; 0: once, at the first
+  // The user table (UserOptions.cpp).
+  UserOptions users = {};
   // Each further subsystem adds one member here: a struct of its options declared in a header
   // of its own (e.g. `UserOptions users;` from UserOptions.h), after the fields above, whose
   // order the callers' designated initializers rely on.

@@ -34,6 +34,8 @@ uint32_t Packed(uint32_t backup, uint32_t enroll) {
 struct HostBuffer {
   std::vector<int32_t> words = std::vector<int32_t>(kLarge / 4, static_cast<int32_t>(kUntouched));
   int32_t* data() { return words.data(); }
+  // The buffer as a VT_BYREF | VT_I4 VARIANT points at it (LONG is long on Windows).
+  LONG* AsLongs() { return reinterpret_cast<LONG*>(words.data()); }
   std::vector<uint8_t> Bytes(uint32_t size) const {
     std::vector<uint8_t> bytes(size);
     std::memcpy(bytes.data(), words.data(), size);
@@ -316,7 +318,7 @@ TEST_F(EnrollData, RefusedArgumentsSendNothing) {
   VARIANT byReference;
   VariantInit(&byReference);
   byReference.vt = VT_BYREF | VT_I4;
-  byReference.plVal = buffer.data();
+  byReference.plVal = buffer.AsLongs();
   VARIANT nullReference;
   VariantInit(&nullReference);
   nullReference.vt = VT_BYREF | VT_I4;
@@ -505,10 +507,10 @@ TEST_F(EnrollData, VariantFormsOfAGet) {
     VARIANT v;
     VariantInit(&v);
     v.vt = VT_BYREF | VT_I4;
-    v.plVal = buffer.data();
+    v.plVal = buffer.AsLongs();
     ASSERT_EQ(get(&v), 1);
     EXPECT_EQ(v.vt, VT_BYREF | VT_I4);
-    EXPECT_EQ(v.plVal, buffer.data());
+    EXPECT_EQ(v.plVal, buffer.AsLongs());
     EXPECT_EQ(buffer.Bytes(kBlock), block);
   }
 }
