@@ -85,7 +85,17 @@ TEST_F(UserAttributes, RefusedArgumentsSendNothing) {
   EXPECT_EQ(_ModifyPrivilege(kMachine, 5, 0, 0, 1), 0);
   EXPECT_EQ(_ModifyDuressFP(kMachine, 5, 0, 1), 0);
   EXPECT_EQ(_DeleteEnrollData(kMachine, 5, 0, 0), 0);
+  uint32_t out = 0;
+  int32_t buffer[354] = {};
+  EXPECT_EQ(_GetEnrollData1(kMachine, 5, 0, &out, buffer, &out), 0);
+  EXPECT_EQ(_SetEnrollData1(kMachine, 5, 0, 0, buffer, 0), 0);
+  EXPECT_EQ(_ReadAllUserID(kMachine), 0);
+  EXPECT_EQ(_GetAllUserID(kMachine, &out, &out, &out, &out, &out), 0);
+  BSTR text = nullptr;
+  EXPECT_EQ(_GetLastBigUserId_AsString1(kMachine, 1, &text, &text, &text), 0);
+  EXPECT_EQ(_SetLastBigUserId_AsString1(kMachine, 1, &text, &text, &text), 0);
   EXPECT_SCRIPT_DONE();
+  EXPECT_FALSE(Registry()->FindDeviceContext(kMachine));
 }
 
 }  // namespace

@@ -207,6 +207,37 @@ TEST_F(UserIdList, FamilyTenStreamsBatchesWhenItsVersionHasTheBit) {
   EXPECT_SCRIPT_DONE();
 }
 
+TEST_F(UserIdList, BatchesGrowTheStorageKeepingTheEntriesBeforeThem) {
+  DeviceContext& context = Make(10, 0x2000);
+  // Batches of 3, 1, 1, 600 and 1 entries: the storage grows past what came (to twice the
+  // entries before the last batch), then is trimmed to them.
+  const uint32_t batches[] = {3, 1, 1, 600, 1};
+  LinkScript s;
+  s.Select(kMachine).Command(274, 0, 0);
+  uint32_t enroll = 1;
+  for (const uint32_t n : batches) {
+    Bytes entries;
+    for (uint32_t i = 0; i < n; ++i)
+      entries.U32(enroll++).U8(0).U8(i % 10).U8(0).U8(0);
+    s.Reply(1, n).ReceiveBulk(entries);
+  }
+  s.Reply(1, 0).Install();
+  ASSERT_EQ(_ReadAllUserID(kMachine), 1);
+  EXPECT_SCRIPT_DONE();
+  EXPECT_EQ(context.userIds.count, 606u);
+  EXPECT_EQ(context.dataBuffer.size(), 606u * 8);
+  LinkScript fetches;
+  for (int i = 0; i < 606; ++i)
+    fetches.Select(kMachine);
+  fetches.Install();
+  Entry e;
+  for (uint32_t i = 1; i <= 606; ++i) {
+    ASSERT_TRUE(Fetch(&e));
+    ASSERT_EQ(e.enroll, i);
+  }
+  EXPECT_FALSE(Fetch(&e));
+}
+
 TEST_F(UserIdList, VersionFiveFortyFiveReadsExactlyTenBatches) {
   for (const uint32_t family : {3u, 13u}) {
     SCOPED_TRACE(family);
