@@ -70,6 +70,18 @@ struct Tally {
   void Note(const std::string& what) {
     if (!noted.exchange(true)) firstProblem = what;
   }
+
+  // Fetches until the list ends, counting the records that are not the machine's own; the
+  // number fetched.
+  uint32_t FetchAll(uint32_t machine) {
+    Fetched f{};
+    uint32_t n = 0;
+    while (Fetch(machine, f)) {
+      if (!IsRecord(machine, n, f)) ++wrongRecords;
+      ++n;
+    }
+    return n;
+  }
 };
 
 class ManyThreads : public OverLoopback {
@@ -103,12 +115,7 @@ TEST_F(ManyThreads, EachThreadGetsItsOwnTerminalsRecordsOnly) {
           _Disconnect(machine);
           continue;
         }
-        Fetched f{};
-        uint32_t n = 0;
-        while (Fetch(machine, f)) {
-          if (!IsRecord(machine, n, f)) ++tally.wrongRecords;
-          ++n;
-        }
+        const uint32_t n = tally.FetchAll(machine);
         if (n != records) {
           ++tally.wrongCounts;
           tally.Note("machine " + std::to_string(machine) + ": " + std::to_string(n) +
@@ -146,12 +153,7 @@ TEST_F(ManyThreads, ADisconnectWhileAnotherThreadReadsNeverCrossesWires) {
         std::this_thread::yield();
         continue;
       }
-      Fetched f{};
-      uint32_t n = 0;
-      while (Fetch(machine, f)) {
-        if (!IsRecord(machine, n, f)) ++tally.wrongRecords;
-        ++n;
-      }
+      const uint32_t n = tally.FetchAll(machine);
       // The fetches end early when the number goes away, never late.
       if (n > records) {
         ++tally.wrongCounts;
@@ -180,6 +182,41 @@ TEST_F(ManyThreads, ADisconnectWhileAnotherThreadReadsNeverCrossesWires) {
   EXPECT_EQ(tally.failures.load(), 0u);
   EXPECT_EQ(tally.wrongRecords.load(), 0u);
   EXPECT_EQ(tally.wrongCounts.load(), 0u) << tally.firstProblem;
+}
+
+// A read whose terminal dies half way through the records hands out nothing: neither the
+// records of the read before it (whose bytes it has already overwritten) nor a part of its own.
+// A later read on a new connection gives the new terminal's records only.
+TEST_F(ManyThreads, AReadKilledMidTransferLeavesItsListEmpty) {
+  TerminalSimulator& dying = StartTerminal({.family = kFamily,
+                                            .version = kVersion,
+                                            .records = 5000,
+                                            .fault = SimulatorFault::kCloseMidBulk,
+                                            .faultBytes = 20000,
+                                            .faultEvery = 2});
+  ASSERT_TRUE(Connect(1, dying));
+  ASSERT_EQ(_ReadAllGLogData(1), 1);
+  Fetched f{};
+  for (uint32_t n = 0; n < 10; ++n) {
+    ASSERT_TRUE(Fetch(1, f));
+    EXPECT_TRUE(IsRecord(1, n, f));
+  }
+  EXPECT_EQ(_ReadAllGLogData(1), 0);  // the second transfer: the terminal goes mid-block
+  EXPECT_EQ(LastError(1), 3u);
+  EXPECT_FALSE(Fetch(1, f));
+  EXPECT_EQ(LastError(1), 6u);
+  _Disconnect(1);
+
+  TerminalSimulator& fresh =
+      StartTerminal({.family = kFamily, .version = kVersion, .records = 777});
+  ASSERT_TRUE(Connect(1, fresh));
+  ASSERT_EQ(_ReadAllGLogData(1), 1);
+  uint32_t n = 0;
+  while (Fetch(1, f)) {
+    EXPECT_TRUE(IsRecord(1, n, f)) << n;
+    ++n;
+  }
+  EXPECT_EQ(n, 777u);
 }
 
 }  // namespace
