@@ -89,28 +89,30 @@ int32_t ListRead::Finish(uint32_t n) {
 
 bool ListRead::ReceiveBatch(uint64_t held, uint32_t n) {
   DeviceContext& context = exchange_.context();
-  const uint64_t size = read_.recordSize;
+  const uint32_t size = read_.recordSize;
   const uint64_t records = held + n;
-  if (!RecordsFit(records, read_.recordSize)) {
+  if (!RecordsFit(records, size)) {
     context.lastError = kErrorReceive;
     return false;
   }
+  // Every product below is at most kDataBufferSize, which RecordsFit has shown.
+  const auto heldBytes = static_cast<size_t>(held * size);
   if (held == 0) {
     if (!MakeRoom(n)) return false;
   } else if (records * size > context.dataBuffer.size()) {
     // Room for twice what came so far, so that many small batches cost few copies; Complete
     // trims the storage to what came.
     const uint64_t room = std::min<uint64_t>(std::max(records, 2 * held) * size, kDataBufferSize);
-    if (!context.dataBuffer.Prepare(room, held * size)) return false;
+    if (!context.dataBuffer.Prepare(static_cast<size_t>(room), heldBytes)) return false;
   }
-  return exchange_.Move(Block::ReceiveBulk(context.dataBuffer.data() + held * size,
-                                           static_cast<uint32_t>(n * size)));
+  return exchange_.Move(Block::ReceiveBulk(context.dataBuffer.data() + heldBytes, n * size));
 }
 
 int32_t ListRead::Complete(uint32_t count) {
   DeviceContext& context = exchange_.context();
   const size_t bytes = size_t{count} * read_.recordSize;
-  if (count != 0 && bytes < context.dataBuffer.size() && !context.dataBuffer.Prepare(bytes, bytes)) {
+  if (count != 0 && bytes < context.dataBuffer.size() &&
+      !context.dataBuffer.Prepare(bytes, bytes)) {
     return 0;
   }
   list_.cursor = 0;
