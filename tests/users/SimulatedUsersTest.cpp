@@ -1,10 +1,10 @@
 // The simulator's user table: its options, and the users it is seeded with.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
+#include "core/LittleEndian.h"
 #include "standins/simulator/CommandLine.h"
 #include "standins/simulator/GeneratedUsers.h"
 #include "standins/simulator/UserState.h"
@@ -44,14 +44,12 @@ TEST(SimulatedUsers, TheSeededTable) {
   EXPECT_EQ(first.pieces.at(17).size(), 27668u);
   EXPECT_EQ(first.privilege, 3u);
   EXPECT_TRUE(first.enabled);
-  // Every user has a template and a password; pieces of different users differ.
-  std::set<std::vector<uint8_t>> templates;
+  // Every user has a template, which names its user (so no two are alike), and a password.
   for (const auto& [enroll, user] : table.users) {
     ASSERT_EQ(user.pieces.count(0), 1u) << enroll;
     ASSERT_EQ(user.pieces.count(10), 1u) << enroll;
-    templates.insert(user.pieces.at(0));
+    EXPECT_EQ(ReadU32(user.pieces.at(0).data()), enroll);
   }
-  EXPECT_EQ(templates.size(), 10000u);
   // Big ids only where the family names users by them: 96 bits, 128 on family 12.
   EXPECT_EQ(table.users.at(1).bigUserId, UInt128{});
   const UserTable wide(TerminalConfig{.family = 2, .version = 1042, .users = {.users = 2}});
