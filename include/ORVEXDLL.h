@@ -338,6 +338,66 @@ ORVEX_API int32_t ORVEX_STDCALL _XML_AddBinaryLong(BSTR* document, const WCHAR* 
 // The text's UTF-16LE units as a binary field; a null BSTR gives an empty field.
 ORVEX_API int32_t ORVEX_STDCALL _XML_AddBinaryUnicode(BSTR* document, const WCHAR* tag, BSTR* text);
 
+// Renders text (null: none) into a grey-level bitmap of rows by cols pixels, 4 bits a pixel
+// (each row cols rounded up to even pixels, even columns in the high nibble), in the font that
+// fontDocument describes ("FaceName" default "Arial", "Height" in points default 13, "Width",
+// "Weight", "Italic", "Underline", "StrikeOut"; "DebugOut" asks the glyph library for a debug
+// dump), and appends "GLYPH_RealWidth" (the width the text took), "GLYPH_Message" (the text's
+// UTF-16LE units) and "GLYPH_RawData" (the bitmap); 1 when all three were appended, stopping at
+// the first that fails. Negative sizes, or a bitmap too large for a document, return 0 with the
+// document untouched.
+ORVEX_API int32_t ORVEX_STDCALL _XML_AddBinaryGlyph(BSTR* document, const WCHAR* text, int32_t rows,
+                                                    int32_t cols, BSTR fontDocument);
+
+// Names. Each terminal family keeps names in its own form (ANSI text of the system code page,
+// UTF-16 text, a coded name field or a glyph record); these read and write them in the form of
+// the machine number's family and version. A name that is null, empty or made of spaces only is
+// blank: it is written as zeros. A name that the glyph library's text check refuses is not
+// written (0, last error 5). A string result is a new BSTR; a VARIANT result becomes VT_BSTR
+// without its former content being freed; a VARIANT name argument of another type than VT_BSTR
+// returns 0 with nothing stored.
+//
+// The user's name. The plain forms take the machine number as their second parameter and ignore
+// the first and the fourth. An enrolment number outside the family's range: 0, last error 4.
+ORVEX_API int32_t ORVEX_STDCALL _GetUserName(uint32_t unused1, uint32_t machine,
+                                             uint32_t enrollNumber, uint32_t unused2,
+                                             VARIANT* name);
+ORVEX_API int32_t ORVEX_STDCALL _GetUserName1(uint32_t machine, uint32_t enrollNumber, BSTR* name);
+ORVEX_API int32_t ORVEX_STDCALL _SetUserName(uint32_t unused1, uint32_t machine,
+                                             uint32_t enrollNumber, uint32_t unused2,
+                                             VARIANT* name);
+ORVEX_API int32_t ORVEX_STDCALL _SetUserName1(uint32_t machine, uint32_t enrollNumber, BSTR* name);
+// The company name. Mode 0 or 1 (else 0, last error 4); families other than 5, 6, 7, 8 and 12
+// send the name only in mode 1, which needs a name that is not blank (else 0, last error 4).
+// Families 5, 6, 7, 8 and 12 write up to 32 units and read up to 16.
+ORVEX_API int32_t ORVEX_STDCALL _GetCompanyName(uint32_t machine, VARIANT* name);
+ORVEX_API int32_t ORVEX_STDCALL _GetCompanyName1(uint32_t machine, BSTR* name);
+ORVEX_API int32_t ORVEX_STDCALL _SetCompanyName(uint32_t machine, int32_t mode, VARIANT* name);
+ORVEX_API int32_t ORVEX_STDCALL _SetCompanyName1(uint32_t machine, int32_t mode, BSTR* name);
+// A department's name, by kind (0 or 1) and index (kind 0: 0 to 29, kind 1: 1 to 7 for a write
+// and 0 to 7 for a read; families 8 and 12 and families 3 and 13 with version 545: 0 to 100, kind
+// 1 from 1 for a write); else 0, last error 4. A department without a name reads as "".
+ORVEX_API int32_t ORVEX_STDCALL _GetDepartName(uint32_t machine, int32_t index, int32_t kind,
+                                               BSTR* name);
+ORVEX_API int32_t ORVEX_STDCALL _SetDepartName(uint32_t machine, int32_t index, int32_t kind,
+                                               BSTR* name);
+// Appends the name in the form the machine number's family stores, as the binary field
+// "NameInfo"; nothing is sent to the terminal. 1 when the field was appended.
+ORVEX_API int32_t ORVEX_STDCALL _XML_AddBinaryNameGlyph(uint32_t machine, BSTR* document,
+                                                        BSTR* name);
+
+// The general XML operation: sends the request document to the terminal whose machine number
+// its "MachineID" field holds (a number connected through this library, else 0 with last error
+// 4; a missing "MachineID", or one of 20 characters or more, gives 0 with last error 5) and
+// replaces *document with the terminal's answer; 0 leaves the document as it was. The machine
+// number argument names the context whose family, version and last error apply. For family 13
+// and family 3 with version 786, a "SetUserName" request gains the family's name record of its
+// "UserName" field (UTF-16LE bytes) as "NameInfo"; for those and family 2 with version 18, the
+// answer to a "GetUserName" request gains "UserName", the name of its "UserNameA" field as
+// UTF-16LE bytes, after the answer's own fields. A request without "REQUEST" (or, for
+// "SetUserName", without a well-formed "UserName") raises the field error on those families.
+ORVEX_API int32_t ORVEX_STDCALL _GeneralOperationXML(uint32_t machine, BSTR* document);
+
 // Event capture.
 // The host's event callback: its value and the frame's payload, followed by a 0 byte. It runs on
 // the listener thread; the payload lies in the listener's buffer, which the next frame

@@ -3,6 +3,7 @@
 // of platform/windows/LETTRAST.def. Only the results of the two text checks are tested.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/CallingConvention.h"
@@ -13,6 +14,27 @@
 #else
 #define ORVEX_GLYPH_API
 #endif
+
+// The font record that RenderTextBitmap takes: the 92 bytes of a Windows LOGFONTW, little-endian,
+// written and read field by field at these offsets.
+namespace font_record {
+inline constexpr size_t kSize = 92;
+inline constexpr size_t kHeight = 0;      // i32 lfHeight: negative, the character height in pixels
+inline constexpr size_t kWidth = 4;       // i32 lfWidth: 0, the face's own width
+inline constexpr size_t kEscapement = 8;  // i32
+inline constexpr size_t kOrientation = 12;  // i32
+inline constexpr size_t kWeight = 16;       // i32, 0 (the face's own) or 100 to 900
+inline constexpr size_t kItalic = 20;       // u8 flags, 1 when set
+inline constexpr size_t kUnderline = 21;
+inline constexpr size_t kStrikeOut = 22;
+inline constexpr size_t kCharSet = 23;
+inline constexpr size_t kOutPrecision = 24;
+inline constexpr size_t kClipPrecision = 25;
+inline constexpr size_t kQuality = 26;
+inline constexpr size_t kPitchAndFamily = 27;
+inline constexpr size_t kFaceName = 28;  // 32 UTF-16 units, the last a terminator
+inline constexpr size_t kFaceNameUnits = 32;
+}  // namespace font_record
 
 extern "C" {
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "platform/CodePages.h"
 #include "platform/OleAllocation.h"
@@ -17,6 +18,18 @@ bool XMLWorkingText::Load(BSTR document) {
 
 bool XMLWorkingText::LoadForAppend(BSTR document, uint64_t fieldSize) {
   if (!Load(document)) return false;
+  RoomForField(fieldSize);
+  return true;
+}
+
+void XMLWorkingText::AdoptForAppend(std::string text, uint64_t fieldSize) {
+  text_ = std::move(text);
+  text_.resize(strlen(text_.c_str()));
+  loadedLength_ = text_.size();
+  RoomForField(fieldSize);
+}
+
+void XMLWorkingText::RoomForField(uint64_t fieldSize) {
   // Room for what the append can write, never past the capacity: the pieces of the field that
   // fit, each followed by the terminator. Zero-filled, so the text stays terminated where it is.
   const uint64_t capacity = static_cast<uint64_t>(kXMLDocumentCapacity);
@@ -25,7 +38,6 @@ bool XMLWorkingText::LoadForAppend(BSTR document, uint64_t fieldSize) {
   text_.resize(static_cast<size_t>(end));
   buffer_.text = text_.data();
   buffer_.storage = text_.size() + 1;
-  return true;
 }
 
 BSTR XMLWorkingText::ToBstr() const {

@@ -17,6 +17,9 @@ class XMLWorkingText {
   // As Load, for an append of one field of at most `fieldSize` characters: the storage holds the
   // text and as much of that field as the capacity lets it reach.
   bool LoadForAppend(BSTR document, uint64_t fieldSize);
+  // Takes ANSI text as it stands (a terminal's answer, up to its first NUL) for an append of one
+  // field of at most `fieldSize` characters, as LoadForAppend.
+  void AdoptForAppend(std::string text, uint64_t fieldSize);
 
   XMLTextBuffer& Buffer() { return buffer_; }
   // The text's length as loaded, in characters.
@@ -27,6 +30,10 @@ class XMLWorkingText {
   BSTR ToBstr() const;
 
  private:
+  // Storage for what an append of at most `fieldSize` characters can write, never past the
+  // capacity.
+  void RoomForField(uint64_t fieldSize);
+
   std::string text_;
   XMLTextBuffer buffer_{nullptr, kXMLDocumentCapacity};
   size_t loadedLength_ = 0;

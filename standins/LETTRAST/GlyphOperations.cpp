@@ -1,85 +1,51 @@
-// The glyph-library stand-in: simple, deterministic glyph records that a test can predict.
+// The glyph-library stand-in: glyph records and name fields in a deterministic coding that a test
+// can predict (GlyphCoding.h), and a real text renderer (TextRenderer.h).
 //
 // - A text needs the check when it holds a character above U+007F; it passes unless it holds a
 //   character of the private-use area U+E000 to U+F8FF.
-// - A glyph builder writes, for each of the first `cells` characters, the character's low byte
-//   repeated across that character's share of the glyph area (area size / cells bytes); the info
-//   area gets the characters' UTF-16 units, as many as fit; info word 1 the number of
-//   characters drawn, info word 2 the sum of their units. The area sizes follow the records.
-// - The bitmap renderer sets pixel (r, c) to (unit of the text at c modulo its length + r) mod 16
-//   and stores the width used: the smaller of cols and 8 times the text's length.
-// - A name field holds up to `units` UTF-16 units, little-endian.
+// - A glyph builder fills its areas for its cell count as GlyphCoding.h says; a cell count that
+//   no record uses fills nothing.
+// - The renderer draws the text in the font of the font record and stores the width it used.
+// - Every call notes itself in the record of calls that the tests read (GlyphCalls.h).
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "core/LittleEndian.h"
 #include "platform/GlyphLibrary.h"
+#include "standins/LETTRAST/GlyphCallRecord.h"
+#include "standins/LETTRAST/GlyphCalls.h"
+#include "standins/LETTRAST/GlyphCoding.h"
+#include "standins/LETTRAST/TextRenderer.h"
 
 namespace {
 
-struct AreaSizes {
-  int glyph;
-  int info;
-};
+using glyph_coding::Builder;
 
-enum Builder { kText, kName, kNameEx2, kNameEx };
-
-// The size of each builder's areas for a cell count; {0, 0} for counts no record uses.
-AreaSizes SizesFor(Builder builder, int32_t cells) {
-  switch (builder) {
-    case kText:
-      if (cells == 8) return {96, 10};
-      if (cells == 20) return {240, 22};
-      if (cells == 30) return {600, 60};
-      break;
-    case kName:
-      if (cells == 24) return {384, 26};
-      if (cells == 30) return {600, 60};
-      break;
-    case kNameEx2:
-      if (cells == 24) return {384, 26};
-      break;
-    case kNameEx:
-      if (cells == 24) return {384, 52};
-      if (cells == 30) return {600, 60};
-      break;
-  }
-  return {0, 0};
-}
-
-size_t Length(const WCHAR* text) {
-  size_t n = 0;
-  if (text != nullptr) {
-    while (text[n] != 0)
-      ++n;
-  }
-  return n;
+std::vector<uint16_t> Units(const WCHAR* text) {
+  std::vector<uint16_t> units;
+  for (size_t i = 0; text != nullptr && text[i] != 0; ++i)
+    units.push_back(static_cast<uint16_t>(text[i]));
+  return units;
 }
 
 void Build(Builder builder, const WCHAR* text, void* glyphArea, void* infoArea, void* word1,
            void* word2, int32_t cells) {
-  const AreaSizes sizes = SizesFor(builder, cells);
+  const glyph_coding::AreaSizes sizes = glyph_coding::SizesFor(builder, cells);
   if (sizes.glyph == 0) return;
-  const size_t length = Length(text);
-  const size_t drawn = length < static_cast<size_t>(cells) ? length : static_cast<size_t>(cells);
-  auto* glyph = static_cast<unsigned char*>(glyphArea);
-  auto* info = static_cast<unsigned char*>(infoArea);
-  const int share = sizes.glyph / cells;
+  const std::vector<uint16_t> units = Units(text);
+  const size_t drawn = std::min(units.size(), static_cast<size_t>(cells));
+  auto* glyph = static_cast<uint8_t*>(glyphArea);
+  auto* info = static_cast<uint8_t*>(infoArea);
+  const size_t share = sizes.glyph / static_cast<size_t>(cells);
   uint32_t sum = 0;
   for (size_t i = 0; i < drawn; ++i) {
-    if (glyph != nullptr) std::memset(glyph + i * share, text[i] & 0xFF, share);
-    if (info != nullptr && 2 * i + 1 < static_cast<size_t>(sizes.info)) {
-      info[2 * i] = static_cast<unsigned char>(text[i] & 0xFF);
-      info[2 * i + 1] = static_cast<unsigned char>(text[i] >> 8);
-    }
-    sum += text[i];
+    if (glyph != nullptr) glyph_coding::WriteCell(glyph + i * share, share, units[i]);
+    if (info != nullptr && 2 * i + 1 < sizes.info) WriteU16(info + 2 * i, units[i]);
+    sum += units[i];
   }
-  auto put = [](void* word, uint32_t v) {
-    if (word == nullptr) return;
-    unsigned char* p = static_cast<unsigned char*>(word);
-    for (int i = 0; i < 4; ++i)
-      p[i] = static_cast<unsigned char>(v >> (8 * i));
-  };
-  put(word1, static_cast<uint32_t>(drawn));
-  put(word2, sum);
+  if (word1 != nullptr) WriteU32(static_cast<uint8_t*>(word1), static_cast<uint32_t>(drawn));
+  if (word2 != nullptr) WriteU32(static_cast<uint8_t*>(word2), sum);
 }
 
 }  // namespace
@@ -87,6 +53,7 @@ void Build(Builder builder, const WCHAR* text, void* glyphArea, void* infoArea, 
 extern "C" {
 
 uint8_t ORVEX_STDCALL TextNeedsCheck(const WCHAR* text) {
+  glyph_calls::Note(kGlyphTextNeedsCheck, text);
   for (size_t i = 0; text != nullptr && text[i] != 0; ++i) {
     if (text[i] > 0x7F) return 1;
   }
@@ -94,6 +61,7 @@ uint8_t ORVEX_STDCALL TextNeedsCheck(const WCHAR* text) {
 }
 
 uint8_t ORVEX_STDCALL TextPassesCheck(const WCHAR* text) {
+  glyph_calls::Note(kGlyphTextPassesCheck, text);
   for (size_t i = 0; text != nullptr && text[i] != 0; ++i) {
     if (text[i] >= 0xE000 && text[i] <= 0xF8FF) return 0;
   }
@@ -102,73 +70,89 @@ uint8_t ORVEX_STDCALL TextPassesCheck(const WCHAR* text) {
 
 void ORVEX_STDCALL MakeTextGlyph(const WCHAR* text, void* glyphArea, void* infoArea,
                                  int32_t cells) {
-  Build(kText, text, glyphArea, infoArea, nullptr, nullptr, cells);
+  glyph_calls::Note(kGlyphMakeTextGlyph, text, cells);
+  Build(Builder::kText, text, glyphArea, infoArea, nullptr, nullptr, cells);
 }
 
 void ORVEX_STDCALL MakeNameGlyph(const WCHAR* text, void* glyphArea, void* infoArea,
                                  void* infoWord1, int32_t cells) {
-  Build(kName, text, glyphArea, infoArea, infoWord1, nullptr, cells);
+  glyph_calls::Note(kGlyphMakeNameGlyph, text, cells);
+  Build(Builder::kName, text, glyphArea, infoArea, infoWord1, nullptr, cells);
 }
 
 void ORVEX_STDCALL MakeNameGlyphEx2(const WCHAR* text, void* glyphArea, void* infoArea,
-                                    void* infoWord1, void* infoWord2, int32_t cells, int32_t) {
-  Build(kNameEx2, text, glyphArea, infoArea, infoWord1, infoWord2, cells);
+                                    void* infoWord1, void* infoWord2, int32_t cells,
+                                    int32_t flags) {
+  glyph_calls::Note(kGlyphMakeNameGlyphEx2, text, cells);
+  glyph_calls::NoteFlags(flags);
+  Build(Builder::kNameEx2, text, glyphArea, infoArea, infoWord1, infoWord2, cells);
 }
 
 void ORVEX_STDCALL MakeNameGlyphEx(const WCHAR* text, void* glyphArea, void* infoArea,
                                    void* infoWord1, void* infoWord2, int32_t cells) {
-  Build(kNameEx, text, glyphArea, infoArea, infoWord1, infoWord2, cells);
+  glyph_calls::Note(kGlyphMakeNameGlyphEx, text, cells);
+  Build(Builder::kNameEx, text, glyphArea, infoArea, infoWord1, infoWord2, cells);
 }
 
-void ORVEX_STDCALL RenderTextBitmap(const WCHAR* text, int32_t rows, int32_t cols, const void*,
-                                    void* bitmap, int32_t* realWidth) {
-  if (rows <= 0 || cols <= 0 || bitmap == nullptr) {
-    if (realWidth != nullptr) *realWidth = 0;
-    return;
-  }
-  const size_t length = Length(text);
-  const int32_t stride = (cols + 1) & ~1;
-  auto* bytes = static_cast<unsigned char*>(bitmap);
-  for (int32_t r = 0; r < rows; ++r) {
-    for (int32_t c = 0; c < stride; ++c) {
-      const unsigned unit = length == 0 ? 0 : text[static_cast<size_t>(c) % length];
-      const unsigned pixel = (unit + static_cast<unsigned>(r)) & 0xF;
-      unsigned char& byte = bytes[static_cast<size_t>(r) * (stride / 2) + c / 2];
-      if (c % 2 == 0) {
-        byte = static_cast<unsigned char>(pixel << 4);
-      } else {
-        byte = static_cast<unsigned char>(byte | pixel);
+void ORVEX_STDCALL RenderTextBitmap(const WCHAR* text, int32_t rows, int32_t cols,
+                                    const void* fontRecord, void* bitmap, int32_t* realWidth) {
+  glyph_calls::Note(kGlyphRenderTextBitmap, text);
+  glyph_calls::NoteFontRecord(fontRecord);
+  int32_t width = 0;
+  if (rows > 0 && cols > 0 && bitmap != nullptr) {
+    const int64_t stride = (static_cast<int64_t>(cols) + 1) & ~int64_t{1};
+    auto* bytes = static_cast<uint8_t*>(bitmap);
+    std::memset(bytes, 0, static_cast<size_t>(rows * stride / 2));
+    const FontRequest font = ReadFontRecord(static_cast<const uint8_t*>(fontRecord));
+    std::vector<uint8_t> grey(static_cast<size_t>(rows) * static_cast<size_t>(cols), 0);
+    width = RenderText(Units(text), font, rows, cols, grey.data());
+    // The width used covers every column with ink, also a glyph that reaches past its advance.
+    for (int32_t c = cols - 1; c >= width; --c) {
+      bool ink = false;
+      for (int32_t r = 0; r < rows && !ink; ++r)
+        ink = grey[static_cast<size_t>(r) * cols + c] != 0;
+      if (ink) {
+        width = c + 1;
+        break;
+      }
+    }
+    // 4 bits a pixel, even columns in the high nibble; the padding column of an odd width stays
+    // 0.
+    for (int32_t r = 0; r < rows; ++r) {
+      for (int32_t c = 0; c < cols; ++c) {
+        const uint8_t level =
+            static_cast<uint8_t>((grey[static_cast<size_t>(r) * cols + c] * 15 + 127) / 255);
+        uint8_t& byte = bytes[static_cast<size_t>(r) * static_cast<size_t>(stride / 2) + c / 2];
+        byte =
+            static_cast<uint8_t>(c % 2 == 0 ? (byte & 0x0F) | (level << 4) : (byte & 0xF0) | level);
       }
     }
   }
-  if (realWidth != nullptr) {
-    const int64_t wanted = static_cast<int64_t>(length) * 8;
-    *realWidth = static_cast<int32_t>(wanted < cols ? wanted : cols);
-  }
+  if (realWidth != nullptr) *realWidth = width;
 }
 
-void ORVEX_STDCALL DumpGlyphBitmap(const WCHAR*, int32_t, int32_t, const void*) {}
+void ORVEX_STDCALL DumpGlyphBitmap(const WCHAR* text, int32_t rows, int32_t cols,
+                                   const void* image) {
+  glyph_calls::Note(kGlyphDumpGlyphBitmap, text);
+  glyph_calls::NoteDump(rows, cols, image);
+}
 
 void ORVEX_STDCALL EncodeNameField(const WCHAR* text, void* field, int32_t units) {
+  glyph_calls::Note(kGlyphEncodeNameField, text);
   if (field == nullptr || units <= 0) return;
-  auto* bytes = static_cast<unsigned char*>(field);
-  const size_t length = Length(text);
-  for (int32_t i = 0; i < units && static_cast<size_t>(i) < length; ++i) {
-    bytes[2 * i] = static_cast<unsigned char>(text[i] & 0xFF);
-    bytes[2 * i + 1] = static_cast<unsigned char>(text[i] >> 8);
-  }
+  std::vector<uint16_t> name = Units(text);
+  if (name.size() > static_cast<size_t>(units)) name.resize(static_cast<size_t>(units));
+  glyph_coding::WriteNameField(static_cast<uint8_t*>(field), name, static_cast<size_t>(units));
 }
 
 void ORVEX_STDCALL DecodeNameField(const void* field, WCHAR* text, int32_t units) {
+  glyph_calls::Note(kGlyphDecodeNameField, nullptr);
   if (field == nullptr || text == nullptr || units <= 0) return;
-  const auto* bytes = static_cast<const unsigned char*>(field);
-  int32_t i = 0;
-  for (; i < units; ++i) {
-    const WCHAR unit = static_cast<WCHAR>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-    if (unit == 0) break;
-    text[i] = unit;
-  }
-  if (i < units) text[i] = 0;
+  const std::vector<uint16_t> name =
+      glyph_coding::ReadNameField(static_cast<const uint8_t*>(field), static_cast<size_t>(units));
+  for (size_t i = 0; i < name.size(); ++i)
+    text[i] = static_cast<WCHAR>(name[i]);
+  if (name.size() < static_cast<size_t>(units)) text[name.size()] = 0;
 }
 
 }  // extern "C"

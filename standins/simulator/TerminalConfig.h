@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "standins/simulator/NameOptions.h"
 #include "standins/simulator/SimulatorFault.h"
 #include "standins/simulator/UserOptions.h"
 
@@ -23,6 +24,8 @@ struct TerminalConfig {
   SimulatorFault fault = SimulatorFault::kNone;
   uint32_t faultBytes = 0;
   uint32_t faultEvery = 0;  // the fault fires at every K-th transfer; 0: once, at the first
+  // Names (NameOptions.cpp).
+  NameOptions names = {};
   // The user table (UserOptions.cpp).
   UserOptions users = {};
   // Each further subsystem adds one member here: a struct of its options declared in a header

@@ -1,0 +1,5 @@
+#include "platform/DisplayDensity.h"
+
+PixelDensity DesktopPixelDensity() {
+  return {96, 96};
+}

@@ -1,0 +1,9 @@
+#include "standins/simulator/NameState.h"
+
+#include "standins/simulator/TerminalState.h"
+
+namespace {
+
+const RegisteredState<NameState> kNameState;
+
+}  // namespace
