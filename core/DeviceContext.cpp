@@ -1,7 +1,9 @@
 #include "core/DeviceContext.h"
 
 #include <initializer_list>
+#include <new>
 
+#include "platform/FaultInjection.h"
 #include "platform/ThreadInfo.h"
 
 namespace {
@@ -37,7 +39,10 @@ int32_t DeviceContext::NoMoreRecords() {
 }
 
 uint8_t* DeviceContext::LargeEnrollBuffer() {
-  if (!largeEnrollBuffer_) largeEnrollBuffer_ = std::make_unique<uint8_t[]>(kLargeEnrollBlockSize);
+  if (!largeEnrollBuffer_) {
+    if (FaultInjected(FaultSite::LargeEnrollBuffer)) throw std::bad_alloc();
+    largeEnrollBuffer_ = std::make_unique<uint8_t[]>(kLargeEnrollBlockSize);
+  }
   return largeEnrollBuffer_.get();
 }
 

@@ -84,15 +84,48 @@ int32_t ListRead::Finish(uint32_t n) {
     WriteU32(echo, n);
     if (!exchange_.Move(Block::SendData(echo, sizeof echo))) return 0;
   }
-  return Complete(n);
+  return FinishWithoutEcho(n);
 }
 
-int32_t ListRead::Complete(uint32_t n) {
+int32_t ListRead::FinishWithoutEcho(uint32_t n) {
   Reply last;
   if (!exchange_.Receive(last)) return 0;
   list_.cursor = 0;
   list_.count = std::min(n, received_);
   if (read_.completed != nullptr) read_.completed(exchange_.context(), last);
+  return exchange_.Succeed();
+}
+
+bool ListRead::ReceiveBatch(uint64_t held, uint32_t n) {
+  DeviceContext& context = exchange_.context();
+  const uint32_t size = read_.recordSize;
+  const uint64_t records = held + n;
+  if (!RecordsFit(records, size)) {
+    context.lastError = kErrorReceive;
+    return false;
+  }
+  // Every product below is at most kDataBufferSize, which RecordsFit has shown.
+  const auto heldBytes = static_cast<size_t>(held * size);
+  if (held == 0) {
+    if (!MakeRoom(n)) return false;
+  } else if (records * size > context.dataBuffer.size()) {
+    // Room for twice what came so far, so that many small batches cost few copies;
+    // FinishWithoutReply trims the storage to what came.
+    const uint64_t room = std::min<uint64_t>(std::max(records, 2 * held) * size, kDataBufferSize);
+    if (!context.dataBuffer.Prepare(static_cast<size_t>(room), heldBytes)) return false;
+  }
+  return exchange_.Move(Block::ReceiveBulk(context.dataBuffer.data() + heldBytes, n * size));
+}
+
+int32_t ListRead::FinishWithoutReply(uint32_t count) {
+  DeviceContext& context = exchange_.context();
+  const size_t bytes = size_t{count} * read_.recordSize;
+  if (count != 0 && bytes < context.dataBuffer.size() &&
+      !context.dataBuffer.Prepare(bytes, bytes)) {
+    return 0;
+  }
+  list_.cursor = 0;
+  list_.count = count;
   return exchange_.Succeed();
 }
 

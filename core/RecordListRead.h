@@ -84,8 +84,20 @@ class ListRead {
   // list holds only those that came: the rest of the storage is an earlier read's.
   int32_t Finish(uint32_t n);
 
-  // As Finish without the echo: the final reply of a read that echoes nothing.
-  int32_t Complete(uint32_t n);
+  // As Finish without the echo: the final reply of a read that echoes nothing (a positioned read
+  // that found no records).
+  int32_t FinishWithoutEcho(uint32_t n);
+
+  // For reads whose records come in batches, each announced by a reply of its own: receives a
+  // batch of n records as one bulk block after the `held` records already received. The first
+  // batch (held 0) sizes the storage and empties every list as ReceiveRecords does; a later one
+  // grows the storage, keeping the records before it. A total that would not fit dataBuffer
+  // receives nothing: lastError 3.
+  bool ReceiveBatch(uint64_t held, uint32_t n);
+
+  // A read without echo or final reply ends here: the list holds `count` records from cursor 0
+  // (the storage trimmed to them), lastError 0, result 1.
+  int32_t FinishWithoutReply(uint32_t count);
 
   Exchange& exchange() { return exchange_; }
   RecordList& list() { return list_; }

@@ -28,6 +28,7 @@ enum class VersionTest : uint8_t {
   Below,
   Low12AtLeast,  // version AND 0xFFF
   Low12Below,
+  BitsSet,  // every bit of the value set in the version
 };
 
 struct VersionRule {
@@ -48,6 +49,8 @@ struct VersionRule {
         return (version & 0xFFF) >= value;
       case VersionTest::Low12Below:
         return (version & 0xFFF) < value;
+      case VersionTest::BitsSet:
+        return (version & value) == value;
     }
     return false;
   }
@@ -68,6 +71,9 @@ constexpr VersionRule Low12From(uint32_t v) {
 }
 constexpr VersionRule Low12Below(uint32_t v) {
   return {VersionTest::Low12Below, v};
+}
+constexpr VersionRule VersionHasBits(uint32_t bits) {
+  return {VersionTest::BitsSet, bits};
 }
 
 // Finds the first row of `table` whose families and version match; every table ends with a row

@@ -252,6 +252,69 @@ ORVEX_API int32_t ORVEX_STDCALL _ReadGLogWithPos_Ext(uint32_t machine, uint32_t 
                                                      uint32_t position2);
 
 // User data.
+// One piece of a user's enrolment data, named by the enrolment number and the backup number:
+// 0 to 9 a 1416-byte block each, 10, 11, 14, 15 and 16 a 4-byte value each, 17 the 27668-byte
+// block; 12 and 13 only for a delete. A block crosses as a VT_I4 array of 354 or 6917 elements
+// (or, on a get, into the buffer of a VT_BYREF | VT_I4 VARIANT), or, in the twins ending in 1, as
+// a buffer of as many int32_t (under _DotNET a pointer to the buffer pointer). A pointer that the
+// backup number does not use may be null. Each returns 1, or 0 with the reason in the last error.
+// Reads one piece: a block into data, a value into *value, the terminal's privilege into
+// *privilege.
+ORVEX_API int32_t ORVEX_STDCALL _GetEnrollData(uint32_t machine, uint32_t enrollNumber,
+                                               uint32_t ignored, uint32_t backupNumber,
+                                               uint32_t* privilege, VARIANT* data, uint32_t* value);
+ORVEX_API int32_t ORVEX_STDCALL _GetEnrollData1(uint32_t machine, uint32_t enrollNumber,
+                                                uint32_t backupNumber, uint32_t* privilege,
+                                                int32_t* data, uint32_t* value);
+// Writes one piece with a privilege of 0 to 4; backup numbers 20 to 37 stand for 0 to 17. Last
+// error 8: the terminal refused a 1416-byte block with the reason 3.
+ORVEX_API int32_t ORVEX_STDCALL _SetEnrollData(uint32_t machine, uint32_t enrollNumber,
+                                               uint32_t ignored, uint32_t backupNumber,
+                                               uint32_t privilege, VARIANT* data, uint32_t value);
+ORVEX_API int32_t ORVEX_STDCALL _SetEnrollData1(uint32_t machine, uint32_t enrollNumber,
+                                                uint32_t backupNumber, uint32_t privilege,
+                                                int32_t* data, uint32_t value);
+// Deletes one piece; 14 and 16 send nothing and succeed.
+ORVEX_API int32_t ORVEX_STDCALL _DeleteEnrollData(uint32_t machine, uint32_t enrollNumber,
+                                                  uint32_t ignored, uint32_t backupNumber);
+// Enables (or disables) a user with the flag as given.
+ORVEX_API int32_t ORVEX_STDCALL _EnableUser(uint32_t machine, uint32_t enrollNumber,
+                                            uint32_t ignored, uint32_t backupNumber,
+                                            uint32_t enableFlag);
+// Sets a user's privilege, 0 to 4.
+ORVEX_API int32_t ORVEX_STDCALL _ModifyPrivilege(uint32_t machine, uint32_t enrollNumber,
+                                                 uint32_t ignored, uint32_t backupNumber,
+                                                 uint32_t privilege);
+// Sets (1) or clears (0) the duress mark of the block of backup number 0 to 9.
+ORVEX_API int32_t ORVEX_STDCALL _ModifyDuressFP(uint32_t machine, uint32_t enrollNumber,
+                                                uint32_t backupNumber, uint32_t duressFlag);
+// Reads the terminal's list of enrolled users; 1 also when it is empty (last error 6).
+ORVEX_API int32_t ORVEX_STDCALL _ReadAllUserID(uint32_t machine);
+// Hands out the next entry: enrolment number, machine output, backup number, privilege and
+// enable value; 0 with last error 6 after the last one, 4 for a machine number other than the
+// one read. A null output is skipped. Terminals that name users by a big user id give 1 as the
+// enrolment number and machine output: read the id with _GetLastBigUserId_AsString(1) after each.
+ORVEX_API int32_t ORVEX_STDCALL _GetAllUserID(uint32_t machine, uint32_t* enrollNumber,
+                                              uint32_t* enrollMachine, uint32_t* backupNumber,
+                                              uint32_t* privilege, uint32_t* enableValue);
+// The last big user id (128 bits) as decimal, hexadecimal and base-36 texts, new BSTRs; unless
+// localOnly is not 0, the terminal's own is fetched first.
+ORVEX_API int32_t ORVEX_STDCALL _GetLastBigUserId_AsString(uint32_t machine, uint32_t localOnly,
+                                                           VARIANT* decimal, VARIANT* hexadecimal,
+                                                           VARIANT* base36);
+ORVEX_API int32_t ORVEX_STDCALL _GetLastBigUserId_AsString1(uint32_t machine, uint32_t localOnly,
+                                                            BSTR* decimal, BSTR* hexadecimal,
+                                                            BSTR* base36);
+// Sets the last big user id from the first text given (decimal, else hexadecimal, else base
+// 36; a VARIANT that holds no BSTR, a null or an empty text counts as not given) and, unless
+// localOnly is not 0, sends it to the terminal. Reading stops at the first character that is
+// no digit of the radix; no text given: 0 with last error 5.
+ORVEX_API int32_t ORVEX_STDCALL _SetLastBigUserId_AsString(uint32_t machine, uint32_t localOnly,
+                                                           VARIANT* decimal, VARIANT* hexadecimal,
+                                                           VARIANT* base36);
+ORVEX_API int32_t ORVEX_STDCALL _SetLastBigUserId_AsString1(uint32_t machine, uint32_t localOnly,
+                                                            BSTR* decimal, BSTR* hexadecimal,
+                                                            BSTR* base36);
 
 // Device management.
 

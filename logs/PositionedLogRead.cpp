@@ -28,7 +28,7 @@ int32_t ReadAtPosition(DeviceContext& context, uint32_t machine, uint32_t comman
   }
   if (!reply.Accepted()) return reply.value == kInvalidPosition ? context.RejectArgument() : 0;
   const uint32_t n = reply.value;
-  if (n == 0) return steps.Complete(0);
+  if (n == 0) return steps.FinishWithoutEcho(0);
   if (!steps.ReceiveRecords(n)) return 0;
   return steps.Finish(n);
 }

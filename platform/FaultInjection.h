@@ -31,6 +31,7 @@ enum class FaultSite : uint32_t {
   ThreadCreation,     // the system thread of a platform/Thread.h thread (Linux: at its resume)
   SocketOpen,         // UdpSocket::Open
   SerialPortOpen,     // SerialPort::Open
+  LargeEnrollBuffer,  // the 27,668-byte enrolment buffer of a context, taken on first use
   Count
 };
 

@@ -10,6 +10,7 @@
 #include "standins/simulator/NameOptions.h"
 #include "standins/simulator/SimulatorFault.h"
 #include "standins/simulator/SuperLogOptions.h"
+#include "standins/simulator/UserOptions.h"
 
 struct TerminalConfig {
   // The terminal (CommandLine.cpp).
@@ -28,6 +29,8 @@ struct TerminalConfig {
   NameOptions names = {};
   // The super log (SuperLogOptions.cpp).
   SuperLogOptions superLog{};
+  // The user table (UserOptions.cpp).
+  UserOptions users = {};
   // Each further subsystem adds one member here: a struct of its options declared in a header
   // of its own (e.g. `UserOptions users;` from UserOptions.h), after the fields above, whose
   // order the callers' designated initializers rely on.

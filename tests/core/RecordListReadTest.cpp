@@ -90,7 +90,7 @@ TEST(LogReadEngine, CompleteReceivesTheFinalReplyWithoutAnEcho) {
   LinkScript().Select(3).Reply(0, 1000).Install();
   {
     ListRead steps(context, 3, kOtherListRead);
-    EXPECT_EQ(steps.Complete(0), 1);
+    EXPECT_EQ(steps.FinishWithoutEcho(0), 1);
   }
   EXPECT_SCRIPT_DONE();
   EXPECT_EQ(context.lastError, 0u);
