@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "standins/simulator/DeviceOptions.h"
 #include "standins/simulator/SimulatorFault.h"
 
 struct TerminalConfig {
@@ -22,6 +23,8 @@ struct TerminalConfig {
   SimulatorFault fault = SimulatorFault::kNone;
   uint32_t faultBytes = 0;
   uint32_t faultEvery = 0;  // the fault fires at every K-th transfer; 0: once, at the first
+  // Device management (DeviceOptions.cpp).
+  DeviceOptions device{};
   // Each further subsystem adds one member here: a struct of its options declared in a header
   // of its own (e.g. `UserOptions users;` from UserOptions.h), after the fields above, whose
   // order the callers' designated initializers rely on.
