@@ -72,7 +72,7 @@ void NotRead(const char* what, uint32_t machine) {
   ++failures;
 }
 
-void PrintText(const char* what, uint32_t machine, int32_t (*read)(uint32_t, BSTR*)) {
+void PrintText(const char* what, uint32_t machine, int32_t(ORVEX_STDCALL* read)(uint32_t, BSTR*)) {
   HostText text;
   if (read(machine, text.Address()) == 0) return NotRead(what, machine);
   std::printf("%-20s %s\n", what, text.Printable().c_str());

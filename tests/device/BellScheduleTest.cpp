@@ -26,25 +26,22 @@ std::vector<uint8_t> Entries(uint32_t count) {
 TEST(BellVariants, EntriesAndPlanesByFamilyVersionAndBrand) {
   struct Case {
     uint32_t family, version, brand;
-    std::string reader;
+    const char* variant;
     uint32_t entries, plane, planes;
   };
   const Case cases[] = {
-      {0, 0, 0, "GetBellTime_F0", 12, 12, 3},     {9, 0, 1, "GetBellTime_F0", 12, 12, 3},
-      {2, 1042, 0, "GetBellTime_F0", 12, 12, 3},  {7, 0, 0, "GetBellTime_F0", 12, 12, 3},
-      {1, 0, 1, "GetBellTime_F1", 8, 8, 4},       {4, 0, 0, "GetBellTime_F4", 10, 12, 3},
-      {5, 0, 1, "GetBellTime_F4", 10, 8, 3},      {6, 0, 1, "GetBellTime_F4", 10, 8, 3},
-      {3, 261, 0, "GetBellTime_F3", 12, 12, 3},   {3, 262, 0, "GetBellTime_F3", 24, 24, 3},
-      {13, 0, 0, "GetBellTime_F3", 12, 12, 3},    {13, 9999, 1, "GetBellTime_F3", 24, 24, 3},
-      {8, 0, 0, "GetBellTime_F3", 24, 24, 3},     {10, 0, 0, "GetBellTime_F3", 24, 24, 3},
-      {10, 5000, 0, "GetBellTime_F3", 24, 24, 3}, {11, 0, 0, "GetBellTime_F3", 24, 24, 3},
-      {12, 0, 0, "GetBellTime_F3", 24, 24, 3},    {99, 0, 0, "GetBellTime_F0", 12, 12, 3},
+      {0, 0, 0, "F0", 12, 12, 3},   {9, 0, 1, "F0", 12, 12, 3},  {2, 1042, 0, "F0", 12, 12, 3},
+      {7, 0, 0, "F0", 12, 12, 3},   {1, 0, 1, "F1", 8, 8, 4},    {4, 0, 0, "F4", 10, 12, 3},
+      {5, 0, 1, "F4", 10, 8, 3},    {6, 0, 1, "F4", 10, 8, 3},   {3, 261, 0, "F3", 12, 12, 3},
+      {3, 262, 0, "F3", 24, 24, 3}, {13, 0, 0, "F3", 12, 12, 3}, {13, 9999, 1, "F3", 24, 24, 3},
+      {8, 0, 0, "F3", 24, 24, 3},   {10, 0, 0, "F3", 24, 24, 3}, {10, 5000, 0, "F3", 24, 24, 3},
+      {11, 0, 0, "F3", 24, 24, 3},  {12, 0, 0, "F3", 24, 24, 3}, {99, 0, 0, "F0", 12, 12, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.family << " " << c.version << " brand " << c.brand);
     const BellRoute& route = FindBellRoute(c.family, c.version);
-    EXPECT_EQ(route.reader, c.reader);
-    EXPECT_EQ(route.writer, "S" + c.reader.substr(1));
+    EXPECT_EQ(route.reader, std::string("GetBellTime_") + c.variant);
+    EXPECT_EQ(route.writer, std::string("SetBellTime_") + c.variant);
     const BellLayout layout = BellLayoutOf(route, c.brand);
     EXPECT_EQ(layout.entries, c.entries);
     EXPECT_EQ(layout.plane, c.plane);

@@ -294,7 +294,7 @@ TEST_F(DeviceOverTcp, StatusCountsFollowTheTerminalsData) {
 TEST_F(DeviceOverTcp, EachClearingCommandEmptiesWhatItNamesAndNoMore) {
   struct Case {
     const char* name;
-    int32_t (*clear)(uint32_t);
+    int32_t(ORVEX_STDCALL* clear)(uint32_t);
     bool enroll, generalLog, superLog;  // emptied
   };
   const Case cases[] = {
