@@ -253,8 +253,7 @@ ORVEX_API int32_t ORVEX_STDCALL _SetDoorStatus(uint32_t machine, int32_t status)
 // 4 to 6 of the brand "Tamsova"; 4 of 8 (32) for family 1; 3 of 24 (72) for families 8, 10, 11 and
 // 12, and 3 and 13 from version 262. On a read the bell value takes the reply's value whenever a
 // reply came. Under dotNetMode the table arrives as a pointer to the table pointer.
-ORVEX_API int32_t ORVEX_STDCALL _GetBellTime(uint32_t machine, int32_t* bellValue,
-                                             uint8_t* table);
+ORVEX_API int32_t ORVEX_STDCALL _GetBellTime(uint32_t machine, int32_t* bellValue, uint8_t* table);
 ORVEX_API int32_t ORVEX_STDCALL _SetBellTime(uint32_t machine, int32_t bellValue,
                                              const uint8_t* table);
 // A multi-value settings table, kinds 1 to 7, as a flat array of 32-bit integers of 4, 4, 1600

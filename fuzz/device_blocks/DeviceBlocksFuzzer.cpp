@@ -1,6 +1,6 @@
 // The blocks a terminal sends for its settings tables and its bell schedule, of any kind,
 // family, version and brand: a read decodes exactly the block's bytes into exactly the host's
-// elements, and what a write builds from a read's array decodes to a array that builds the same
+// elements, and what a write builds from a read's array decodes to an array that builds the same
 // block again. The input gives the kind (1 to 7, or 0 for the bell schedule), the family, the
 // version, the brand, the bell value and the block.
 #include <cstdint>
