@@ -1,5 +1,5 @@
-// The device each COM port number opens: the platform's own name, unless a test pointed the
-// number elsewhere.
+// The device each COM port number opens, for capture and the device-link stand-in alike: the
+// platform's own name, unless a test pointed the number elsewhere.
 #include <map>
 #include <mutex>
 
@@ -20,6 +20,7 @@ std::map<uint32_t, std::string>& DeviceMap() {
 }  // namespace
 
 std::string SerialPortDevice(uint32_t port) {
+  if (port == 0) return "";
   {
     std::lock_guard<std::mutex> lock(DeviceMapLock());
     const auto found = DeviceMap().find(port);

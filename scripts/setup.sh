@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(cmake ninja-build make g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
           pkg-config g++-mingw-w64-i686-posix llvm lld
-          wine wine32:i386)
+          wine wine32:i386
+          socat)  # the null-modem serial lines of the Windows tests (scripts/null-modem.sh)
 sudo=""
 [[ $(id -u) == 0 ]] || sudo=sudo
 missing=()

@@ -21,6 +21,7 @@ bool SerialPort::Open(uint32_t port) {
   Close();
   if (FaultInjected(FaultSite::SerialPortOpen)) return false;
   const std::string device = SerialPortDevice(port);
+  if (device.empty()) return false;
   const int units = MultiByteToWideChar(CP_ACP, 0, device.c_str(), -1, nullptr, 0);
   if (units <= 0) return false;
   std::wstring name(static_cast<size_t>(units), L'\0');
@@ -36,6 +37,7 @@ void SerialPort::Close() {
   if (handle_ == -1) return;
   CloseHandle(Handle(handle_));
   handle_ = -1;
+  lineGone_ = false;
 }
 
 void SerialPort::Purge() {
@@ -53,7 +55,7 @@ void SerialPort::SetDtr(bool on) {
 }
 
 bool SerialPort::Configure(uint32_t baud) {
-  if (handle_ == -1) return false;
+  if (handle_ == -1 || !IsStandardBaudRate(baud)) return false;
   DCB dcb{};
   dcb.DCBlength = sizeof dcb;
   GetCommState(Handle(handle_), &dcb);
@@ -99,12 +101,41 @@ void SerialPort::SetReadTimeout(uint32_t timeoutMs) {
 int32_t SerialPort::Read(uint8_t* buffer, uint32_t size) {
   if (handle_ == -1 || buffer == nullptr) return -1;
   if (size == 0) return 0;
+  if (lineGone_) return FailRead(true);
   DWORD n = 0;
-  if (ReadFile(Handle(handle_), buffer, size, &n, nullptr)) return static_cast<int32_t>(n);
-  // With abort-on-error set, a line error fails every later read until it is cleared.
+  if (ReadFile(Handle(handle_), buffer, size, &n, nullptr)) {
+    if (n > 0) return static_cast<int32_t>(n);
+    // An empty read on a line that has gone may have taken the CPU for its whole time-out (Wine
+    // polls a hung-up pseudo-terminal so): such a line is not read again.
+    return HungUp() ? FailRead(true) : 0;
+  }
+  // With abort-on-error set, a line error fails every later read until it is cleared; a line
+  // that has gone no longer reports its errors.
+  DWORD errors = 0;
+  COMSTAT status{};
+  return FailRead(!ClearCommError(Handle(handle_), &errors, &status));
+}
+
+int32_t SerialPort::FailRead(bool gone) {
+  lineGone_ = lineGone_ || gone;
+  Sleep(readTimeoutMs_);
+  return -1;
+}
+
+int32_t SerialPort::Write(const uint8_t* data, uint32_t size) {
+  if (handle_ == -1 || data == nullptr) return -1;
+  if (size == 0) return 0;
+  DWORD n = 0;
+  if (WriteFile(Handle(handle_), data, size, &n, nullptr)) return static_cast<int32_t>(n);
   DWORD errors = 0;
   COMSTAT status{};
   ClearCommError(Handle(handle_), &errors, &status);
-  Sleep(readTimeoutMs_);
   return -1;
+}
+
+bool SerialPort::HungUp() {
+  // A port whose line has gone (an unplugged adapter) no longer reports its status.
+  DWORD errors = 0;
+  COMSTAT status{};
+  return handle_ == -1 || lineGone_ || !ClearCommError(Handle(handle_), &errors, &status);
 }

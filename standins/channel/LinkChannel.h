@@ -41,14 +41,9 @@ std::unique_ptr<LinkChannel> ConnectTcpChannel(uint32_t address, uint16_t port,
                                                LinkDeadline deadline);
 
 // Opens COM port `port` (1 and up) at `baud` bits per second, 8 data bits, no parity, one stop
-// bit; null when the port does not open. On Linux COM n is the device /dev/ttyS(n - 1).
+// bit, raw, held exclusively; null when the port does not open or the rate is not a standard
+// one. The port and the rate mean what they mean to capture (platform/SerialPort.h).
 std::unique_ptr<LinkChannel> OpenSerialChannel(uint32_t port, uint32_t baud);
-
-// The platform's device name of COM port `port` (1 and up); "" for port 0.
-std::string SerialDeviceName(uint32_t port);
-
-// Opens the serial device `name` as OpenSerialChannel does a COM port.
-std::unique_ptr<LinkChannel> OpenSerialDevice(const std::string& name, uint32_t baud);
 
 // A TCP listener on the loopback address.
 class LinkListener {

@@ -1,24 +1,13 @@
 #include <windows.h>
 
 #include <winsock2.h>
-#include <mutex>
 
+#include "platform/SocketStartup.h"
 #include "tests/capture/LoopbackSocket.h"
 
-namespace {
-// The tests start Windows Sockets themselves: some of them load the library instead of linking
-// it.
-void StartSockets() {
-  static std::once_flag started;
-  std::call_once(started, [] {
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-  });
-}
-}  // namespace
-
 LoopbackSocket::LoopbackSocket(uint32_t address, uint16_t port, bool exclusive) {
-  StartSockets();
+  // Started here too: some of the tests load the library instead of linking it.
+  EnsureSocketsStarted();
   const SOCKET s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
   if (s == INVALID_SOCKET) return;
   if (exclusive) {

@@ -1,8 +1,6 @@
-// Serial capture against a pseudo-terminal: whole 518-byte frames reach the callback, broken
-// ones are dropped, and a stopped capture gives its port back.
+// Serial capture over a null-modem line, the test on the terminal's end: whole 518-byte frames
+// reach the callback, broken ones are dropped, and a stopped capture gives its port back.
 #include <gtest/gtest.h>
-#include <termios.h>
-
 #include <time.h>
 
 #include <chrono>
@@ -12,12 +10,17 @@
 #include "capture/EventCapture.h"
 #include "core/CaptureBusyFlag.h"
 #include "tests/capture/FrameCollector.h"
-#include "tests/capture/PseudoTerminal.h"
 #include "tests/support/LinkScript.h"
+#include "tests/support/NullModem.h"
+#include "tests/support/OpenHandles.h"
 
 namespace {
 
-constexpr uint32_t kPort = 7;
+// The lines of this file (under Wine set up by tests/capture/CMakeLists.txt); no line is set up
+// for kNoLinePort.
+constexpr uint32_t kPort = 11;
+constexpr uint32_t kHangUpPort = 12;
+constexpr uint32_t kNoLinePort = 13;
 constexpr uint32_t kUserValue = 0xC0FFEE;
 
 using Bytes = std::vector<uint8_t>;
@@ -34,29 +37,31 @@ class SerialCapture : public testing::Test {
  protected:
   void SetUp() override {
     FrameCollector::Instance().Reset();
-    ASSERT_TRUE(line_.ok());
+    ASSERT_TRUE(line_.ok()) << line_.error();
   }
   void TearDown() override {
     _StopEventCapture();
     FrameCollector::Instance().Reset();
     EXPECT_EQ(eventCaptureState.captureThread, nullptr);
   }
-  int32_t Start(uint32_t baud = 0) {
-    return _StartEventCapture(1, kPort, baud, &CollectSerialPayload, kUserValue);
+  int32_t Start(uint32_t baud = 0, uint32_t port = kPort) {
+    return _StartEventCapture(1, port, baud, &CollectSerialPayload, kUserValue);
   }
 
-  PseudoTerminal line_{kPort};
+  NullModem line_{kPort};
 };
 
 TEST_F(SerialCapture, DeliversAWholeFrameAndConfiguresTheLine) {
   ASSERT_EQ(Start(0), 1);
-  termios settings{};
-  ASSERT_TRUE(line_.Settings(&settings));
-  EXPECT_EQ(cfgetispeed(&settings), static_cast<speed_t>(B115200));
-  EXPECT_EQ(settings.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
-  EXPECT_EQ(settings.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
-  EXPECT_EQ(settings.c_iflag & (IXON | IXOFF), 0u);
-  EXPECT_EQ(settings.c_lflag & (ICANON | ECHO), 0u);
+  LineSettings settings;
+  ASSERT_TRUE(line_.LibrarySideSettings(&settings));
+  EXPECT_EQ(settings.baud, 115200u);
+  EXPECT_EQ(settings.dataBits, 8u);
+  EXPECT_FALSE(settings.parity);
+  EXPECT_FALSE(settings.twoStopBits);
+  EXPECT_FALSE(settings.hardwareFlow);
+  EXPECT_FALSE(settings.softwareFlow);
+  EXPECT_TRUE(settings.raw);
 
   ASSERT_TRUE(line_.Write(MakeFrame(Payload(1), 0x33, 0x44)));
   ASSERT_TRUE(FrameCollector::Instance().WaitFor(1));
@@ -101,12 +106,18 @@ TEST_F(SerialCapture, DropsABrokenFrameAndDeliversTheNextWholeOne) {
 }
 
 TEST_F(SerialCapture, StopReleasesThePortEveryTime) {
+  // The first start may open handles that stay for the process (Windows Sockets, the loader's):
+  // from its stop on, every start and stop comes back to the same count.
+  ASSERT_EQ(Start(), 1);
+  _StopEventCapture();
+  const uint32_t handles = OpenHandleCount();
   for (int round = 0; round < 3; ++round) {
     ASSERT_EQ(Start(), 1) << "round " << round;
-    EXPECT_FALSE(line_.TerminalSideFree());
+    EXPECT_GT(OpenHandleCount(), handles) << "round " << round << ": the port is not held";
     _StopEventCapture();
     EXPECT_EQ(eventCaptureState.captureThread, nullptr) << "listener did not end by itself";
-    EXPECT_TRUE(line_.TerminalSideFree()) << "round " << round;
+    EXPECT_TRUE(line_.LibrarySideFree()) << "round " << round;
+    EXPECT_EQ(OpenHandleCount(), handles) << "round " << round << ": a handle was not closed";
   }
   ASSERT_EQ(Start(), 1);
   ASSERT_TRUE(line_.Write(MakeFrame(Payload(8))));
@@ -121,8 +132,10 @@ double CpuMs() {
 }
 
 TEST_F(SerialCapture, HungUpLineIsNotPolledInAHotLoop) {
-  ASSERT_EQ(Start(), 1);
-  line_.HangUp();  // every later read ends at once with no byte
+  NullModem line(kHangUpPort);
+  ASSERT_TRUE(line.ok()) << line.error();
+  ASSERT_EQ(Start(0, kHangUpPort), 1);
+  line.HangUp();  // every later read ends at once with no byte
   const double cpuBefore = CpuMs();
   const auto wallBefore = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
@@ -137,12 +150,17 @@ TEST_F(SerialCapture, HungUpLineIsNotPolledInAHotLoop) {
 }
 
 TEST_F(SerialCapture, PortThatCannotBeOpenedOrConfiguredFailsTheStart) {
-  EXPECT_EQ(_StartEventCapture(1, kPort + 1, 0, &CollectSerialPayload, 0), 0);  // no such device
+  EXPECT_EQ(Start(0, kNoLinePort), 0);  // no such device
   EXPECT_EQ(eventCaptureState.captureThread, nullptr);
-  EXPECT_EQ(Start(12345), 0);  // a rate the line does not offer
-  EXPECT_EQ(eventCaptureState.captureRunning.load(), 0u);
-  EXPECT_EQ(eventCaptureState.captureThread, nullptr);
-  EXPECT_TRUE(line_.TerminalSideFree()) << "a failed configuration must close the port";
+  EXPECT_EQ(Start(0, 0), 0);  // COM0 names no port
+  const uint32_t handles = OpenHandleCount();
+  for (const uint32_t baud : {12345u, 14400u, 1000000u}) {  // rates the ports do not offer
+    EXPECT_EQ(Start(baud), 0) << baud;
+    EXPECT_EQ(eventCaptureState.captureRunning.load(), 0u);
+    EXPECT_EQ(eventCaptureState.captureThread, nullptr);
+    EXPECT_TRUE(line_.LibrarySideFree()) << "a failed configuration must close the port";
+    EXPECT_EQ(OpenHandleCount(), handles) << "a failed configuration must close the port";
+  }
   ASSERT_EQ(Start(), 1);
 }
 

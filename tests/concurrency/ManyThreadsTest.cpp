@@ -182,4 +182,39 @@ TEST_F(ManyThreads, ADisconnectWhileAnotherThreadReadsNeverCrossesWires) {
   EXPECT_EQ(tally.wrongCounts.load(), 0u) << tally.firstProblem;
 }
 
+// A read whose terminal dies half way through the records hands out nothing: neither the
+// records of the read before it (whose bytes it has already overwritten) nor a part of its own.
+// A later read on a new connection gives the new terminal's records only.
+TEST_F(ManyThreads, AReadKilledMidTransferLeavesItsListEmpty) {
+  TerminalSimulator& dying = StartTerminal({.family = kFamily,
+                                            .version = kVersion,
+                                            .records = 5000,
+                                            .fault = SimulatorFault::kCloseMidBulk,
+                                            .faultBytes = 20000,
+                                            .faultEvery = 2});
+  ASSERT_TRUE(Connect(1, dying));
+  ASSERT_EQ(_ReadAllGLogData(1), 1);
+  Fetched f{};
+  for (uint32_t n = 0; n < 10; ++n) {
+    ASSERT_TRUE(Fetch(1, f));
+    EXPECT_TRUE(IsRecord(1, n, f));
+  }
+  EXPECT_EQ(_ReadAllGLogData(1), 0);  // the second transfer: the terminal goes mid-block
+  EXPECT_EQ(LastError(1), 3u);
+  EXPECT_FALSE(Fetch(1, f));
+  EXPECT_EQ(LastError(1), 6u);
+  _Disconnect(1);
+
+  TerminalSimulator& fresh =
+      StartTerminal({.family = kFamily, .version = kVersion, .records = 777});
+  ASSERT_TRUE(Connect(1, fresh));
+  ASSERT_EQ(_ReadAllGLogData(1), 1);
+  uint32_t n = 0;
+  while (Fetch(1, f)) {
+    EXPECT_TRUE(IsRecord(1, n, f)) << n;
+    ++n;
+  }
+  EXPECT_EQ(n, 777u);
+}
+
 }  // namespace

@@ -2,12 +2,10 @@
 
 #include <arpa/inet.h>
 #include <errno.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,18 +15,12 @@ namespace {
 
 // Waits are cut into slices so that a Shutdown from another thread is seen promptly.
 constexpr int kWaitSliceMs = 50;
-constexpr uint32_t kSerialChunkSize = 4096;
 
 int MillisecondsLeft(LinkDeadline deadline) {
   const auto left =
       std::chrono::duration_cast<std::chrono::milliseconds>(deadline - LinkClock::now()).count();
   if (left <= 0) return 0;
   return static_cast<int>(std::min<long long>(left, kWaitSliceMs));
-}
-
-bool SetNonBlocking(int fd) {
-  const int flags = fcntl(fd, F_GETFL, 0);
-  return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
 void SetNoDelay(int fd) {
@@ -48,16 +40,16 @@ bool WaitFor(int fd, short events, LinkDeadline deadline, const std::atomic<bool
   }
 }
 
-// A socket or a serial line, both non-blocking file descriptors.
-class FdChannel final : public LinkChannel {
+// A connected TCP socket, non-blocking.
+class SocketChannel final : public LinkChannel {
  public:
-  FdChannel(int fd, bool isSocket) : fd_(fd), socket_(isSocket) {}
-  ~FdChannel() override { close(fd_); }
+  explicit SocketChannel(int fd) : fd_(fd) {}
+  ~SocketChannel() override { close(fd_); }
 
   bool SendAll(const void* data, size_t length, LinkDeadline deadline) override {
     const auto* p = static_cast<const uint8_t*>(data);
     while (length != 0) {
-      const ssize_t n = socket_ ? send(fd_, p, length, MSG_NOSIGNAL) : write(fd_, p, length);
+      const ssize_t n = send(fd_, p, length, MSG_NOSIGNAL);
       if (n > 0) {
         p += n;
         length -= static_cast<size_t>(n);
@@ -75,7 +67,7 @@ class FdChannel final : public LinkChannel {
   bool ReceiveAll(void* data, size_t length, LinkDeadline deadline) override {
     auto* p = static_cast<uint8_t*>(data);
     while (length != 0) {
-      const ssize_t n = socket_ ? recv(fd_, p, length, 0) : read(fd_, p, length);
+      const ssize_t n = recv(fd_, p, length, 0);
       if (n > 0) {
         p += n;
         length -= static_cast<size_t>(n);
@@ -97,7 +89,6 @@ class FdChannel final : public LinkChannel {
     pollfd p{fd_, POLLIN, 0};
     if (poll(&p, 1, 0) <= 0) return false;
     if ((p.revents & (POLLERR | POLLNVAL)) != 0) return true;
-    if (!socket_) return (p.revents & POLLHUP) != 0;
     if ((p.revents & POLLIN) == 0) return (p.revents & POLLHUP) != 0;
     uint8_t byte;
     const ssize_t n = recv(fd_, &byte, 1, MSG_PEEK);
@@ -106,15 +97,13 @@ class FdChannel final : public LinkChannel {
 
   void Shutdown() override {
     shut_.store(true);
-    if (socket_) shutdown(fd_, SHUT_RDWR);
+    shutdown(fd_, SHUT_RDWR);
   }
 
-  uint32_t ChunkSize() const override { return socket_ ? 1u << 20 : kSerialChunkSize; }
-  intptr_t PollHandle() const override { return socket_ ? fd_ : -1; }
+  intptr_t PollHandle() const override { return fd_; }
 
  private:
   int fd_;
-  bool socket_;
   std::atomic<bool> shut_{false};
 };
 
@@ -129,7 +118,7 @@ class LoopbackListener final : public LinkListener {
       const int fd = accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
       if (fd >= 0) {
         SetNoDelay(fd);
-        return std::make_unique<FdChannel>(fd, true);
+        return std::make_unique<SocketChannel>(fd);
       }
       if (errno == EINTR || errno == ECONNABORTED) continue;
       if (errno != EAGAIN && errno != EWOULDBLOCK) return nullptr;
@@ -145,21 +134,6 @@ class LoopbackListener final : public LinkListener {
   uint16_t port_;
   std::atomic<bool> shut_{false};
 };
-
-speed_t SpeedOf(uint32_t baud) {
-  struct Row {
-    uint32_t baud;
-    speed_t speed;
-  };
-  static constexpr Row kSpeeds[] = {
-      {1200, B1200},   {2400, B2400},   {4800, B4800},     {9600, B9600},     {19200, B19200},
-      {38400, B38400}, {57600, B57600}, {115200, B115200}, {230400, B230400}, {460800, B460800},
-  };
-  for (const Row& row : kSpeeds) {
-    if (row.baud == baud) return row.speed;
-  }
-  return B0;
-}
 
 }  // namespace
 
@@ -186,40 +160,7 @@ std::unique_ptr<LinkChannel> ConnectTcpChannel(uint32_t address, uint16_t port,
     return nullptr;
   }
   SetNoDelay(fd);
-  return std::make_unique<FdChannel>(fd, true);
-}
-
-std::string SerialDeviceName(uint32_t port) {
-  if (port == 0) return "";
-  return "/dev/ttyS" + std::to_string(port - 1);
-}
-
-std::unique_ptr<LinkChannel> OpenSerialChannel(uint32_t port, uint32_t baud) {
-  if (port == 0) return nullptr;
-  return OpenSerialDevice(SerialDeviceName(port), baud);
-}
-
-std::unique_ptr<LinkChannel> OpenSerialDevice(const std::string& name, uint32_t baud) {
-  const speed_t speed = SpeedOf(baud);
-  if (name.empty() || speed == B0) return nullptr;
-  const int fd = open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  termios mode{};
-  if (tcgetattr(fd, &mode) != 0) {
-    close(fd);
-    return nullptr;
-  }
-  cfmakeraw(&mode);
-  mode.c_cflag |= CLOCAL | CREAD;
-  mode.c_cflag &= ~(CSTOPB | PARENB | CRTSCTS);
-  cfsetispeed(&mode, speed);
-  cfsetospeed(&mode, speed);
-  if (tcsetattr(fd, TCSANOW, &mode) != 0 || !SetNonBlocking(fd)) {
-    close(fd);
-    return nullptr;
-  }
-  tcflush(fd, TCIOFLUSH);
-  return std::make_unique<FdChannel>(fd, false);
+  return std::make_unique<SocketChannel>(fd);
 }
 
 std::unique_ptr<LinkListener> ListenTcpLoopback(uint16_t port) {

@@ -6,20 +6,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
+
+#include "platform/SocketStartup.h"
 
 namespace {
 
 // Waits are cut into slices so that a Shutdown from another thread is seen promptly.
 constexpr long kWaitSliceMs = 50;
-
-void StartSockets() {
-  static std::once_flag started;
-  std::call_once(started, [] {
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-  });
-}
 
 long MillisecondsLeft(LinkDeadline deadline) {
   const auto left =
@@ -124,47 +117,6 @@ class SocketChannel final : public LinkChannel {
   std::atomic<bool> shut_{false};
 };
 
-// A COM port; reads wait at most one slice each, so that deadlines and Shutdown are honoured.
-class SerialChannel final : public LinkChannel {
- public:
-  explicit SerialChannel(HANDLE handle) : handle_(handle) {}
-  ~SerialChannel() override { CloseHandle(handle_); }
-
-  bool SendAll(const void* data, size_t length, LinkDeadline deadline) override {
-    const auto* p = static_cast<const uint8_t*>(data);
-    while (length != 0) {
-      if (shut_.load() || LinkClock::now() >= deadline) return false;
-      DWORD written = 0;
-      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(length, 65536));
-      if (!WriteFile(handle_, p, chunk, &written, nullptr)) return false;
-      p += written;
-      length -= written;
-    }
-    return true;
-  }
-
-  bool ReceiveAll(void* data, size_t length, LinkDeadline deadline) override {
-    auto* p = static_cast<uint8_t*>(data);
-    while (length != 0) {
-      if (shut_.load() || LinkClock::now() >= deadline) return false;
-      DWORD read = 0;
-      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(length, 65536));
-      if (!ReadFile(handle_, p, chunk, &read, nullptr)) return false;
-      p += read;
-      length -= read;
-    }
-    return true;
-  }
-
-  bool PeerClosed() override { return shut_.load(); }
-  void Shutdown() override { shut_.store(true); }
-  uint32_t ChunkSize() const override { return 4096; }
-
- private:
-  HANDLE handle_;
-  std::atomic<bool> shut_{false};
-};
-
 class LoopbackListener final : public LinkListener {
  public:
   LoopbackListener(SOCKET s, uint16_t port) : socket_(s), port_(port) {}
@@ -202,7 +154,7 @@ class LoopbackListener final : public LinkListener {
 
 std::unique_ptr<LinkChannel> ConnectTcpChannel(uint32_t address, uint16_t port,
                                                LinkDeadline deadline) {
-  StartSockets();
+  EnsureSocketsStarted();
   const SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   if (s == INVALID_SOCKET) return nullptr;
   if (!SetNonBlocking(s)) {
@@ -232,51 +184,8 @@ std::unique_ptr<LinkChannel> ConnectTcpChannel(uint32_t address, uint16_t port,
   return std::make_unique<SocketChannel>(s);
 }
 
-std::string SerialDeviceName(uint32_t port) {
-  if (port == 0) return "";
-  return "\\\\.\\COM" + std::to_string(port);
-}
-
-std::unique_ptr<LinkChannel> OpenSerialChannel(uint32_t port, uint32_t baud) {
-  if (port == 0) return nullptr;
-  return OpenSerialDevice(SerialDeviceName(port), baud);
-}
-
-std::unique_ptr<LinkChannel> OpenSerialDevice(const std::string& name, uint32_t baud) {
-  if (name.empty() || baud == 0) return nullptr;
-  const HANDLE handle = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                    OPEN_EXISTING, 0, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return nullptr;
-  DCB dcb{};
-  dcb.DCBlength = sizeof dcb;
-  COMMTIMEOUTS timeouts{};
-  // A read returns as soon as a byte is there, or after one slice with none.
-  timeouts.ReadIntervalTimeout = MAXDWORD;
-  timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
-  timeouts.ReadTotalTimeoutConstant = kWaitSliceMs;
-  timeouts.WriteTotalTimeoutConstant = 5000;
-  if (!GetCommState(handle, &dcb)) {
-    CloseHandle(handle);
-    return nullptr;
-  }
-  dcb.BaudRate = baud;
-  dcb.ByteSize = 8;
-  dcb.Parity = NOPARITY;
-  dcb.StopBits = ONESTOPBIT;
-  dcb.fBinary = TRUE;
-  dcb.fOutxCtsFlow = FALSE;
-  dcb.fRtsControl = RTS_CONTROL_ENABLE;
-  dcb.fDtrControl = DTR_CONTROL_ENABLE;
-  if (!SetCommState(handle, &dcb) || !SetCommTimeouts(handle, &timeouts)) {
-    CloseHandle(handle);
-    return nullptr;
-  }
-  PurgeComm(handle, PURGE_RXCLEAR | PURGE_TXCLEAR);
-  return std::make_unique<SerialChannel>(handle);
-}
-
 std::unique_ptr<LinkListener> ListenTcpLoopback(uint16_t port) {
-  StartSockets();
+  EnsureSocketsStarted();
   const SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   if (s == INVALID_SOCKET) return nullptr;
   sockaddr_in at{};
