@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ORVEXDLL.h"
+#include "library/Application.h"
 #include "tests/support/ContextTest.h"
 
 namespace {
@@ -274,39 +276,41 @@ TEST_F(DeviceCommands, NullOutputsFailBeforeAnythingIsSent) {
   }
 }
 
-// An unregistered number: the failure result, no link call (and no context to store a code in).
-TEST_F(DeviceCommands, AnUnregisteredNumberMakesNoLinkCall) {
+// Every device export on a number with no context: the failure result, no link call (and no
+// context to store a code in).
+void ExpectEveryExportFailsWithoutALinkCall(uint32_t machine) {
   int32_t v = 0;
   uint32_t u = 0;
   BSTR text = nullptr;
   VARIANT variant;
   VariantInit(&variant);
   uint8_t table[96] = {};
-  int32_t values[2000] = {};
+  std::vector<int32_t> values(2000, 0);
   const std::function<int32_t()> calls[] = {
-      [&] { return _GetDeviceStatus(kUnregistered, 1, &v); },
-      [&] { return _GetDeviceInfo(kUnregistered, 1, &v); },
-      [&] { return _SetDeviceInfo(kUnregistered, 1, 1); },
-      [&] { return _EnableDevice(kUnregistered, 1); },
-      [&] { return _GetDeviceTime(kUnregistered, &v, &v, &v, &v, &v, &v, &v); },
-      [&] { return _SetDeviceTime(kUnregistered); },
-      [&] { return _SetDeviceTime1(kUnregistered, 2024, 1, 1, 0, 0, 0); },
-      [&] { return _PowerOffDevice(kUnregistered); },
-      [&] { return _GetSerialNumber(kUnregistered, &text); },
-      [&] { return _GetProductCode(kUnregistered, &text); },
-      [&] { return _ClearKeeperData(kUnregistered); },
-      [&] { return _EmptyEnrollData(kUnregistered); },
-      [&] { return _EmptyGeneralLogData(kUnregistered); },
-      [&] { return _EmptySuperLogData(kUnregistered); },
-      [&] { return _GetDoorStatus(kUnregistered, &v); },
-      [&] { return _SetDoorStatus(kUnregistered, 1); },
-      [&] { return _GetBellTime(kUnregistered, &v, table); },
-      [&] { return _SetBellTime(kUnregistered, 1, table); },
-      [&] { return _GetDeviceLongInfo(kUnregistered, 1, values); },
-      [&] { return _SetDeviceLongInfo(kUnregistered, 1, values); },
-      [&] { return _GetDeviceUniqueID(kUnregistered, &variant); },
-      [&] { return _GetDeviceUniqueID1(kUnregistered, &text); },
-      [&] { return _GetDeviceModel(kUnregistered, &u, &u, &u, &u); },
+      [&] { return _GetDeviceStatus(machine, 1, &v); },
+      [&] { return _GetDeviceInfo(machine, 1, &v); },
+      [&] { return _SetDeviceInfo(machine, 1, 1); },
+      [&] { return _EnableDevice(machine, 1); },
+      [&] { return _GetDeviceTime(machine, &v, &v, &v, &v, &v, &v, &v); },
+      [&] { return _SetDeviceTime(machine); },
+      [&] { return _SetDeviceTime1(machine, 2024, 1, 1, 0, 0, 0); },
+      [&] { return _PowerOnAllDevice(machine); },
+      [&] { return _PowerOffDevice(machine); },
+      [&] { return _GetSerialNumber(machine, &text); },
+      [&] { return _GetProductCode(machine, &text); },
+      [&] { return _ClearKeeperData(machine); },
+      [&] { return _EmptyEnrollData(machine); },
+      [&] { return _EmptyGeneralLogData(machine); },
+      [&] { return _EmptySuperLogData(machine); },
+      [&] { return _GetDoorStatus(machine, &v); },
+      [&] { return _SetDoorStatus(machine, 1); },
+      [&] { return _GetBellTime(machine, &v, table); },
+      [&] { return _SetBellTime(machine, 1, table); },
+      [&] { return _GetDeviceLongInfo(machine, 1, values.data()); },
+      [&] { return _SetDeviceLongInfo(machine, 1, values.data()); },
+      [&] { return _GetDeviceUniqueID(machine, &variant); },
+      [&] { return _GetDeviceUniqueID1(machine, &text); },
+      [&] { return _GetDeviceModel(machine, &u, &u, &u, &u); },
   };
   for (size_t i = 0; i < std::size(calls); ++i) {
     SCOPED_TRACE(i);
@@ -315,10 +319,24 @@ TEST_F(DeviceCommands, AnUnregisteredNumberMakesNoLinkCall) {
     EXPECT_SCRIPT_DONE();
   }
   LinkScript().Install();
-  EXPECT_EQ(_GetBackupNumber(kUnregistered), -1);
+  EXPECT_EQ(_GetBackupNumber(machine), -1);
   EXPECT_SCRIPT_DONE();
   EXPECT_EQ(text, nullptr);
   EXPECT_EQ(variant.vt, VT_EMPTY);
+  EXPECT_EQ(u, 0u);
+}
+
+TEST_F(DeviceCommands, AnUnregisteredNumberMakesNoLinkCall) {
+  Make(3);
+  ExpectEveryExportFailsWithoutALinkCall(kUnregistered);
+}
+
+// Between an unload and the next load there is no registry at all.
+TEST_F(DeviceCommands, WithNoRegistryEveryExportFailsCleanly) {
+  LibraryUnload();
+  ASSERT_EQ(Registry(), nullptr);
+  ExpectEveryExportFailsWithoutALinkCall(kMachine);
+  ASSERT_TRUE(LibraryLoad());
 }
 
 }  // namespace
