@@ -70,6 +70,18 @@ struct Tally {
   void Note(const std::string& what) {
     if (!noted.exchange(true)) firstProblem = what;
   }
+
+  // Fetches until the list ends, counting the records that are not the machine's own; the
+  // number fetched.
+  uint32_t FetchAll(uint32_t machine) {
+    Fetched f{};
+    uint32_t n = 0;
+    while (Fetch(machine, f)) {
+      if (!IsRecord(machine, n, f)) ++wrongRecords;
+      ++n;
+    }
+    return n;
+  }
 };
 
 class ManyThreads : public OverLoopback {
@@ -103,12 +115,7 @@ TEST_F(ManyThreads, EachThreadGetsItsOwnTerminalsRecordsOnly) {
           _Disconnect(machine);
           continue;
         }
-        Fetched f{};
-        uint32_t n = 0;
-        while (Fetch(machine, f)) {
-          if (!IsRecord(machine, n, f)) ++tally.wrongRecords;
-          ++n;
-        }
+        const uint32_t n = tally.FetchAll(machine);
         if (n != records) {
           ++tally.wrongCounts;
           tally.Note("machine " + std::to_string(machine) + ": " + std::to_string(n) +
@@ -146,12 +153,7 @@ TEST_F(ManyThreads, ADisconnectWhileAnotherThreadReadsNeverCrossesWires) {
         std::this_thread::yield();
         continue;
       }
-      Fetched f{};
-      uint32_t n = 0;
-      while (Fetch(machine, f)) {
-        if (!IsRecord(machine, n, f)) ++tally.wrongRecords;
-        ++n;
-      }
+      const uint32_t n = tally.FetchAll(machine);
       // The fetches end early when the number goes away, never late.
       if (n > records) {
         ++tally.wrongCounts;
