@@ -317,6 +317,72 @@ ORVEX_API int32_t ORVEX_STDCALL _SetLastBigUserId_AsString1(uint32_t machine, ui
                                                             BSTR* base36);
 
 // Device management.
+// Each returns 1 on success and 0 on failure unless said otherwise; a null output pointer that
+// the call needs returns 0 with last error 4 before anything is sent.
+// The terminal's status value for an index from 1 (0 and below: last error 4, nothing sent). The
+// value takes the reply's value whenever a reply came, also when the terminal refuses.
+ORVEX_API int32_t ORVEX_STDCALL _GetDeviceStatus(uint32_t machine, int32_t index, int32_t* value);
+// The value of an information setting; its value output as for _GetDeviceStatus.
+ORVEX_API int32_t ORVEX_STDCALL _GetDeviceInfo(uint32_t machine, int32_t index, int32_t* value);
+// Changes an information setting; a value outside the range of settings 1 to 27: last error 4.
+ORVEX_API int32_t ORVEX_STDCALL _SetDeviceInfo(uint32_t machine, int32_t index, int32_t value);
+// 0 disables the terminal, any other value enables it; 1 once the terminal answered.
+ORVEX_API int32_t ORVEX_STDCALL _EnableDevice(uint32_t machine, int32_t enable);
+// The terminal's clock: year (2000 to 2136), month, day, hour, minute, second and day of the week
+// (1 = Sunday to 7 = Saturday). The hour, minute and second outputs may be null.
+ORVEX_API int32_t ORVEX_STDCALL _GetDeviceTime(uint32_t machine, int32_t* year, int32_t* month,
+                                               int32_t* day, int32_t* hour, int32_t* minute,
+                                               int32_t* second, int32_t* dayOfWeek);
+// Sets the terminal's clock to the host's local time.
+ORVEX_API int32_t ORVEX_STDCALL _SetDeviceTime(uint32_t machine);
+// Sets the terminal's clock; only the year's last two digits count (1999 sets 2099). A date or
+// time that does not exist: last error 4.
+ORVEX_API int32_t ORVEX_STDCALL _SetDeviceTime1(uint32_t machine, int32_t year, int32_t month,
+                                                int32_t day, int32_t hour, int32_t minute,
+                                                int32_t second);
+// Asks the device-link library to power every terminal on; always 1 for a registered number.
+ORVEX_API int32_t ORVEX_STDCALL _PowerOnAllDevice(uint32_t machine);
+ORVEX_API int32_t ORVEX_STDCALL _PowerOffDevice(uint32_t machine);
+// The terminal's serial number and product code, each as a new BSTR (the one there before is not
+// freed).
+ORVEX_API int32_t ORVEX_STDCALL _GetSerialNumber(uint32_t machine, BSTR* text);
+ORVEX_API int32_t ORVEX_STDCALL _GetProductCode(uint32_t machine, BSTR* text);
+// The terminal's backup number value; -1 on failure (and for an unregistered number).
+ORVEX_API int32_t ORVEX_STDCALL _GetBackupNumber(uint32_t machine);
+// Clear all the terminal's stored data, its enrolment data, its general log or its super log.
+ORVEX_API int32_t ORVEX_STDCALL _ClearKeeperData(uint32_t machine);
+ORVEX_API int32_t ORVEX_STDCALL _EmptyEnrollData(uint32_t machine);
+ORVEX_API int32_t ORVEX_STDCALL _EmptyGeneralLogData(uint32_t machine);
+ORVEX_API int32_t ORVEX_STDCALL _EmptySuperLogData(uint32_t machine);
+// The door status; a status of 0 from the terminal is a failure (last error 5).
+ORVEX_API int32_t ORVEX_STDCALL _GetDoorStatus(uint32_t machine, int32_t* status);
+ORVEX_API int32_t ORVEX_STDCALL _SetDoorStatus(uint32_t machine, int32_t status);
+// The bell schedule as a byte table of planes (every entry's state, then every hour, then every
+// minute; family 1 also every fourth byte) and the bell value. The table is 3 planes of 12 bytes
+// (36) for most families, also for families 4 to 6 of the brand "Pelmor"; 3 of 8 (24) for families
+// 4 to 6 of the brand "Tamsova"; 4 of 8 (32) for family 1; 3 of 24 (72) for families 8, 10, 11 and
+// 12, and 3 and 13 from version 262. On a read the bell value takes the reply's value whenever a
+// reply came. Under dotNetMode the table arrives as a pointer to the table pointer.
+ORVEX_API int32_t ORVEX_STDCALL _GetBellTime(uint32_t machine, int32_t* bellValue, uint8_t* table);
+ORVEX_API int32_t ORVEX_STDCALL _SetBellTime(uint32_t machine, int32_t bellValue,
+                                             const uint8_t* table);
+// A multi-value settings table, kinds 1 to 7, as a flat array of 32-bit integers of 4, 4, 1600
+// (2000 for families 8 and 12, and 3, 4 and 13 from version 261), 50, 50, 768 or 50 elements; a
+// read gives the layout that a write takes. A write whose values do not fit: last error 4,
+// nothing sent. Under dotNetMode the array arrives as a pointer to the array pointer.
+ORVEX_API int32_t ORVEX_STDCALL _GetDeviceLongInfo(uint32_t machine, uint32_t kind,
+                                                   int32_t* values);
+ORVEX_API int32_t ORVEX_STDCALL _SetDeviceLongInfo(uint32_t machine, uint32_t kind,
+                                                   const int32_t* values);
+// The terminal's unique id as 16 upper-case hexadecimal digits: a VT_BSTR (the VARIANT's former
+// content is not cleared) or a new BSTR.
+ORVEX_API int32_t ORVEX_STDCALL _GetDeviceUniqueID(uint32_t machine, VARIANT* text);
+ORVEX_API int32_t ORVEX_STDCALL _GetDeviceUniqueID1(uint32_t machine, BSTR* text);
+// What the library knows of the terminal, without an exchange: 1 when its family carries 16-byte
+// big user ids (family 12; families 2, 3 and 13 at version 1042), its brand, family and version.
+ORVEX_API int32_t ORVEX_STDCALL _GetDeviceModel(uint32_t machine, uint32_t* bigIdModel,
+                                                uint32_t* brand, uint32_t* family,
+                                                uint32_t* version);
 
 // Tagged-text fields, names and the general XML operation.
 //

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "standins/simulator/DeviceOptions.h"
 #include "standins/simulator/NameOptions.h"
 #include "standins/simulator/SimulatorFault.h"
 #include "standins/simulator/SuperLogOptions.h"
@@ -31,6 +32,8 @@ struct TerminalConfig {
   SuperLogOptions superLog{};
   // The user table (UserOptions.cpp).
   UserOptions users = {};
+  // Device management (DeviceOptions.cpp).
+  DeviceOptions device{};
   // Each further subsystem adds one member here: a struct of its options declared in a header
   // of its own (e.g. `UserOptions users;` from UserOptions.h), after the fields above, whose
   // order the callers' designated initializers rely on.
