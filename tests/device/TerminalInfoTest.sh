@@ -26,7 +26,7 @@ fail() {
 
 # Started from its own folder so that, under Wine, it finds the DLLs beside it.
 (cd "$(dirname "$simulator")" && exec $run "./$(basename "$simulator")" --family 3 --version 0x105 \
-  --records 37 --serial-number SN-4711-TEST --product-code PX-TERMINAL --unique-id 0A1B2C3D4E5F6071 \
+  --records 37 --super-records 19 --users 23 --serial-number SN-4711-TEST --product-code PX-TERMINAL --unique-id 0A1B2C3D4E5F6071 \
   --lifetime 120) >"$said" 2>&1 &
 pid=$!
 port=""
@@ -57,7 +57,8 @@ expect "unique id" "0A1B2C3D4E5F6071"
 expect "firmware version" "0x105"
 expect "model" "family 3, brand 0, numeric user ids"
 expect "general-log records" "37"
-expect "users" "0"
+expect "super-log records" "19"
+expect "users" "23"
 grep -q "clock set to this computer's local time" "$work/err" || fail "no word of the clock being set"
 
 clock=$(field clock)
