@@ -20,9 +20,9 @@ LinkOpening OpenSerialLink(const ExchangeLock& held, DeviceContext& context, uin
   return {true, ProbeDeviceType(exchange)};
 }
 
-int32_t OpenTcpLink(DeviceContext& context, uint32_t machine, uint32_t address, uint32_t port,
-                    uint32_t value) {
-  Exchange exchange(context, machine);
+int32_t OpenTcpLink(const ExchangeLock& held, DeviceContext& context, uint32_t machine,
+                    uint32_t address, uint32_t port, uint32_t value) {
+  Exchange exchange(held, context, machine);
   LinkClose();  // any link the number still has
   const int32_t opened = LinkOpenTcp(address, port, value, 1, 0);
   if (opened == 0) return 0;

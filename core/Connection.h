@@ -21,9 +21,9 @@ LinkOpening OpenSerialLink(const ExchangeLock& held, DeviceContext& context, uin
                            uint32_t port, uint32_t baud);
 
 // Closes any link the number still has, opens the TCP link and probes (a failed probe keeps the
-// link). The result of LinkOpenTcp.
-int32_t OpenTcpLink(DeviceContext& context, uint32_t machine, uint32_t address, uint32_t port,
-                    uint32_t value);
+// link), inside the exchange lock that the caller holds. The result of LinkOpenTcp.
+int32_t OpenTcpLink(const ExchangeLock& held, DeviceContext& context, uint32_t machine,
+                    uint32_t address, uint32_t port, uint32_t value);
 
 // Selects the number and closes its link (a disconnect, or a serial connect whose probe failed),
 // inside the exchange lock that the caller holds.

@@ -16,7 +16,7 @@ namespace {
 // of the same number on another thread then opens its new link only after this close.
 void DisconnectMachine(DeviceRegistry& registry, uint32_t machine) {
   ExchangeLock lock;
-  const ContextRef context = registry.RemoveDeviceContext(machine);
+  const ContextRef context = registry.RemoveDeviceContext(lock, machine);
   if (!context) return;
   context->connectedMachine = 0;
   context->Succeeded();
@@ -29,14 +29,14 @@ ORVEX_API int32_t ORVEX_STDCALL _ConnectSerial(uint32_t machine, uint32_t port, 
   return Guarded<int32_t>(0, [&]() -> int32_t {
     DeviceRegistry* registry = Registry();
     if (registry == nullptr || IsSerialPortCaptured(port)) return 0;
-    const ContextRef context = registry->CreateDeviceContext(machine);
-    if (!context) return 0;
     ExchangeLock lock;
+    const ContextRef context = registry->CreateDeviceContext(lock, machine);
+    if (!context) return 0;
     const LinkOpening link = OpenSerialLink(lock, *context, machine, port, baud);
     if (link.probe == 0) {
       // A link that opened but whose probe failed is closed, so that the port is not left held.
       if (link.opened) CloseLink(lock, machine);
-      registry->RemoveDeviceContext(machine);
+      registry->RemoveDeviceContext(lock, machine);
     }
     return link.probe;
   });
@@ -47,16 +47,17 @@ ORVEX_API int32_t ORVEX_STDCALL _ConnectTcpip(uint32_t machine, BSTR* address, u
   return Guarded<int32_t>(0, [&]() -> int32_t {
     DeviceRegistry* registry = Registry();
     if (registry == nullptr || address == nullptr) return 0;
-    const ContextRef context = registry->CreateDeviceContext(machine);
+    ExchangeLock lock;
+    const ContextRef context = registry->CreateDeviceContext(lock, machine);
     if (!context) return 0;
     uint32_t ip = 0;
     if (!ParseAddressText(*address, ip)) {
       context->RejectArgument();
-      registry->RemoveDeviceContext(machine);
+      registry->RemoveDeviceContext(lock, machine);
       return 0;
     }
-    const int32_t r = OpenTcpLink(*context, machine, ip, port, value);
-    if (r == 0) registry->RemoveDeviceContext(machine);
+    const int32_t r = OpenTcpLink(lock, *context, machine, ip, port, value);
+    if (r == 0) registry->RemoveDeviceContext(lock, machine);
     return r;
   });
 }
@@ -81,7 +82,7 @@ ORVEX_API uint32_t ORVEX_STDCALL _ConnectP2p(BSTR* id, BSTR* address, uint32_t a
     if (machine == 0) return 0;
     ContextRef context;
     try {
-      context = registry->CreateDeviceContext(machine);
+      context = registry->CreateDeviceContext(lock, machine);
     } catch (...) {
       context = nullptr;
     }
@@ -124,7 +125,7 @@ ORVEX_API void ORVEX_STDCALL _DisconnectAll(void) {
     DeviceRegistry* registry = Registry();
     if (registry == nullptr) return;
     ExchangeLock lock;
-    registry->RemoveAll([&lock](DeviceContext& context) {
+    registry->RemoveAll(lock, [&lock](DeviceContext& context) {
       const uint32_t machine = context.connectedMachine;
       context.connectedMachine = 0;
       context.Succeeded();

@@ -15,6 +15,7 @@
 #include "core/LastErrorCode.h"
 #include "core/RecordStorage.h"
 #include "core/RelaxedValue.h"
+#include "core/RouteRules.h"
 #include "core/UInt128.h"
 
 constexpr size_t kEnrollBlockSize = 1416;
@@ -26,9 +27,14 @@ constexpr uint32_t kStandardTimeoutMs = 5000;
 // byte: how many records were read, the next one to hand out, and the machine number it was
 // read for.
 struct RecordList {
+  RecordList() = default;
+  RecordList(uint32_t count, uint32_t cursor, uint32_t machine)
+      : count(count), cursor(cursor), machine(machine) {}
+
   uint32_t count = 0;
   uint32_t cursor = 0;
   uint32_t machine = 0;
+  RouteMemo fetchRoute;  // the fetch route of the list's records (RememberedMatchingRow)
 
   // No records to hand out: the next fetch fails with lastError 6.
   void Empty() {

@@ -9,7 +9,7 @@ namespace {
 std::atomic<DeviceRegistry*> theRegistry{nullptr};
 }  // namespace
 
-ContextRef DeviceRegistry::CreateDeviceContext(uint32_t machine) {
+ContextRef DeviceRegistry::CreateDeviceContext(const ExchangeLock&, uint32_t machine) {
   std::lock_guard<std::mutex> lock(lock_);
   if (contexts_.count(machine) != 0) return nullptr;
   if (FaultInjected(FaultSite::ContextAllocation)) throw std::bad_alloc();
@@ -24,19 +24,41 @@ ContextRef DeviceRegistry::FindDeviceContext(uint32_t machine) const {
   return found == contexts_.end() ? nullptr : found->second;
 }
 
-ContextRef DeviceRegistry::RemoveDeviceContext(uint32_t machine) {
+DeviceContext* DeviceRegistry::FindDeviceContext(const ExchangeLock&, uint32_t machine) {
+  if (lastContext_ != nullptr && lastMachine_ == machine) return lastContext_;
+  auto found = contexts_.find(machine);
+  if (found == contexts_.end()) return nullptr;
+  lastMachine_ = machine;
+  lastContext_ = found->second.get();
+  return lastContext_;
+}
+
+ContextRef DeviceRegistry::RemoveDeviceContext(const ExchangeLock&, uint32_t machine) {
   std::lock_guard<std::mutex> lock(lock_);
   auto found = contexts_.find(machine);
   if (found == contexts_.end()) return nullptr;
+  if (lastContext_ == found->second.get()) lastContext_ = nullptr;
   ContextRef context = std::move(found->second);
   contexts_.erase(found);
   return context;
 }
 
 void DeviceRegistry::Clear() {
+  ExchangeLock held;
   std::map<uint32_t, ContextRef> gone;
   std::lock_guard<std::mutex> lock(lock_);
+  lastContext_ = nullptr;
   gone.swap(contexts_);
+}
+
+ContextRef DeviceRegistry::CreateDeviceContext(uint32_t machine) {
+  ExchangeLock held;
+  return CreateDeviceContext(held, machine);
+}
+
+ContextRef DeviceRegistry::RemoveDeviceContext(uint32_t machine) {
+  ExchangeLock held;
+  return RemoveDeviceContext(held, machine);
 }
 
 DeviceRegistry* Registry() {

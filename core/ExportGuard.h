@@ -9,7 +9,8 @@
 //
 // An unregistered number (or no registry: the library is not loaded) gives the failure result
 // with nothing stored and no link call; otherwise the body runs with the context held, so that
-// a disconnect on another thread cannot delete it underneath.
+// a disconnect on another thread cannot delete it underneath. A record fetch uses
+// WithContextLocked instead.
 #pragma once
 
 #include <cstdint>
@@ -54,4 +55,20 @@ Result WithContext(uint32_t machine, Result failure, Body&& body) {
 template <typename Body>
 int32_t WithContext(uint32_t machine, Body&& body) {
   return WithContext<int32_t>(machine, 0, std::forward<Body>(body));
+}
+
+// The frame of the record fetches, which hold the exchange lock for their whole run anyway: the
+// number is looked up under it, with neither the registry's lock nor a reference of its own (no
+// disconnect can take the context away while the lock is held). `body(lock, context)`; 0 for an
+// unregistered number.
+template <typename Body>
+int32_t WithContextLocked(uint32_t machine, Body&& body) {
+  return Guarded<int32_t>(0, [&]() -> int32_t {
+    DeviceRegistry* registry = Registry();
+    if (registry == nullptr) return 0;
+    const ExchangeLock lock;
+    DeviceContext* context = registry->FindDeviceContext(lock, machine);
+    if (context == nullptr) return 0;
+    return std::forward<Body>(body)(lock, *context);
+  });
 }

@@ -1,7 +1,7 @@
 // The frame of every record fetch: the owner and end tests, the selection of the machine number,
 // the decoder on the record at the cursor, and the advance of the cursor. A fetch exchanges
-// nothing with the terminal and allocates nothing; it holds the exchange lock, since it selects
-// the number and moves the list's cursor.
+// nothing with the terminal and allocates nothing; it runs inside the exchange lock (its export
+// takes it with WithContextLocked), since it selects the number and moves the list's cursor.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +16,8 @@
 // list's owner (tested first), 0 with lastError 6 at the end of the list or when the record
 // would end past what the last read received; nothing is decoded then.
 template <typename Decode>
-int32_t FetchRecord(DeviceContext& context, RecordList& list, uint32_t machine, uint32_t recordSize,
-                    Decode&& decode) {
-  ExchangeLock lock;
+int32_t FetchRecord(const ExchangeLock&, DeviceContext& context, RecordList& list, uint32_t machine,
+                    uint32_t recordSize, Decode&& decode) {
   if (machine != list.machine) return context.RejectArgument();
   if (list.cursor >= list.count || !RecordsHeld(context, uint64_t{list.cursor} + 1, recordSize)) {
     return context.NoMoreRecords();

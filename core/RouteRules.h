@@ -85,3 +85,23 @@ constexpr const Row& FirstMatchingRow(const Row (&table)[N], uint32_t family, ui
   }
   return table[N - 1];
 }
+
+// The row that a list's fetches use, remembered with the list: the index of the first matching
+// row and the family and version it was found for. A fetch finds the same row again at the cost
+// of a compare; when _SetMachineType has changed the family since, it searches again.
+struct RouteMemo {
+  uint32_t family = 0;
+  uint32_t version = 0;
+  uint32_t index = 0;
+  bool valid = false;
+};
+
+template <typename Row, size_t N>
+const Row& RememberedMatchingRow(const Row (&table)[N], RouteMemo& memo, uint32_t family,
+                                 uint32_t version) {
+  if (!memo.valid || memo.family != family || memo.version != version) {
+    const Row& row = FirstMatchingRow(table, family, version);
+    memo = {family, version, static_cast<uint32_t>(&row - table), true};
+  }
+  return table[memo.index];
+}

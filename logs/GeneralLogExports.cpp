@@ -9,16 +9,16 @@
 namespace {
 
 int32_t FetchGeneralLog(uint32_t machine, const GLogOutputs& out) {
-  return WithContext(machine, [&](DeviceContext& context) {
-    return FetchGeneralLogRecord(context, machine, out);
+  return WithContextLocked(machine, [&](const ExchangeLock& lock, DeviceContext& context) {
+    return FetchGeneralLogRecord(lock, context, machine, out);
   });
 }
 
 // Family 8's extended records; any other family: 0 with nothing changed.
 int32_t FetchExtendedGeneralLog(uint32_t machine, const GLogOutputs& out) {
-  return WithContext(machine, [&](DeviceContext& context) {
+  return WithContextLocked(machine, [&](const ExchangeLock& lock, DeviceContext& context) {
     if (context.family != kExtendedLogFamily) return 0;
-    return FetchExtendedGeneralLogRecord(context, machine, out);
+    return FetchExtendedGeneralLogRecord(lock, context, machine, out);
   });
 }
 

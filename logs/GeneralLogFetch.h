@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/DeviceContext.h"
+#include "core/ExchangeLock.h"
 
 // The ten outputs of a general-log fetch, in the order of the export's parameters, and the
 // eleventh of family 8's extended fetch; a null pointer is skipped.
@@ -21,12 +22,18 @@ struct GLogOutputs {
   int32_t* extWord = nullptr;  // the extended fetch only
 };
 
+// The fetch of one record with one decoder: the decoder, the date split and the stores of the
+// outputs made one function (logs/GeneralLogFetchFrame.h), which each route row names.
+using GLogFetch = int32_t (*)(const ExchangeLock& held, DeviceContext& context, uint32_t machine,
+                              uint32_t recordSize, const GLogOutputs& out);
+
 // Decodes the record at the general log's cursor with the decoder of the context's family and
-// version and advances the cursor. 0 with lastError 4 for another machine number than the
-// list's owner; 0 with lastError 6 at the end.
-int32_t FetchGeneralLogRecord(DeviceContext& context, uint32_t machine, const GLogOutputs& out);
+// version (inside the exchange lock that the caller holds) and advances the cursor. 0 with
+// lastError 4 for another machine number than the list's owner; 0 with lastError 6 at the end.
+int32_t FetchGeneralLogRecord(const ExchangeLock& held, DeviceContext& context, uint32_t machine,
+                              const GLogOutputs& out);
 
 // The same with family 8's extended decoder (16-byte records), whatever read filled the list;
 // the caller checks the family.
-int32_t FetchExtendedGeneralLogRecord(DeviceContext& context, uint32_t machine,
-                                      const GLogOutputs& out);
+int32_t FetchExtendedGeneralLogRecord(const ExchangeLock& held, DeviceContext& context,
+                                      uint32_t machine, const GLogOutputs& out);

@@ -8,6 +8,7 @@
 
 #include "core/RecordListRead.h"
 #include "core/RouteRules.h"
+#include "logs/GeneralLogFetch.h"
 #include "logs/GeneralLogRecords.h"
 #include "logs/RecordSizeRule.h"
 
@@ -23,10 +24,11 @@ struct GeneralLogReadRoute {
   bool echo;
 };
 
-// A decoder under its name.
+// A decoder under its name, and its fetch (the decoder inside the fetch frame).
 struct GeneralLogDecoder {
   std::string_view name;
   GLogDecoder decode;
+  GLogFetch fetch;
 };
 
 struct GeneralLogFetchRoute {
@@ -38,6 +40,9 @@ struct GeneralLogFetchRoute {
 
 const GeneralLogReadRoute& FindGeneralLogReadRoute(uint32_t family, uint32_t version);
 const GeneralLogFetchRoute& FindGeneralLogFetchRoute(uint32_t family, uint32_t version);
+// The same, remembered with the list that the fetches hand out (core/RouteRules.h).
+const GeneralLogFetchRoute& FindGeneralLogFetchRoute(RouteMemo& memo, uint32_t family,
+                                                     uint32_t version);
 
 // Family 8's extended general log (ReadGeneralLogDataExt_F8, ReadAllGLogDataExt_F8, and the
 // fetch GetGeneralLogDataExt_F8): record size 16, two-part transfer, echo.

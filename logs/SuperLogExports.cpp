@@ -7,8 +7,9 @@
 namespace {
 
 int32_t FetchSuperLog(uint32_t machine, const SLogOutputs& out) {
-  return WithContext(
-      machine, [&](DeviceContext& context) { return FetchSuperLogRecord(context, machine, out); });
+  return WithContextLocked(machine, [&](const ExchangeLock& lock, DeviceContext& context) {
+    return FetchSuperLogRecord(lock, context, machine, out);
+  });
 }
 
 }  // namespace

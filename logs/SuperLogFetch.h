@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/DeviceContext.h"
+#include "core/ExchangeLock.h"
 
 // The thirteen outputs of a super-log fetch, in the order of the export's parameters; a null
 // pointer is skipped.
@@ -26,4 +27,5 @@ struct SLogOutputs {
 // Decodes the record at the super log's cursor with the decoder of the context's family and
 // version and advances the cursor. 0 with lastError 4 for another machine number than the
 // list's owner; 0 with lastError 6 at the end.
-int32_t FetchSuperLogRecord(DeviceContext& context, uint32_t machine, const SLogOutputs& out);
+int32_t FetchSuperLogRecord(const ExchangeLock& held, DeviceContext& context, uint32_t machine,
+                            const SLogOutputs& out);

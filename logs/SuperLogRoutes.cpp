@@ -66,3 +66,8 @@ const SuperLogReadRoute& FindSuperLogReadRoute(uint32_t family, uint32_t version
 const SuperLogFetchRoute& FindSuperLogFetchRoute(uint32_t family, uint32_t version) {
   return FirstMatchingRow(kFetchRoutes, family, version);
 }
+
+const SuperLogFetchRoute& FindSuperLogFetchRoute(RouteMemo& memo, uint32_t family,
+                                                 uint32_t version) {
+  return RememberedMatchingRow(kFetchRoutes, memo, family, version);
+}

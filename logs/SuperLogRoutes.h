@@ -39,3 +39,6 @@ struct SuperLogFetchRoute {
 
 const SuperLogReadRoute& FindSuperLogReadRoute(uint32_t family, uint32_t version);
 const SuperLogFetchRoute& FindSuperLogFetchRoute(uint32_t family, uint32_t version);
+// The same, remembered with the list that the fetches hand out (core/RouteRules.h).
+const SuperLogFetchRoute& FindSuperLogFetchRoute(RouteMemo& memo, uint32_t family,
+                                                 uint32_t version);

@@ -16,7 +16,10 @@ echo "== native (sanitized)"
 
 echo "== native (ThreadSanitizer): many threads at once"
 "$root/scripts/build.sh" native-tsan -- --target concurrency_tests capture_tests
-(cd "$root/build/native-tsan" && ctest --output-on-failure -R "concurrency_tests|capture_tests")
+# The thousand-terminal test measures the memory it gives back, which ThreadSanitizer's shadow
+# memory keeps: it runs in the other builds.
+(cd "$root/build/native-tsan" &&
+  GTEST_FILTER='-ManyTerminals.*' ctest --output-on-failure -R "concurrency_tests|capture_tests")
 
 echo "== windows (i686, under Wine)"
 "$root/scripts/build.sh" windows

@@ -113,8 +113,8 @@ ORVEX_API int32_t ORVEX_STDCALL _ReadAllUserID(uint32_t machine) {
 ORVEX_API int32_t ORVEX_STDCALL _GetAllUserID(uint32_t machine, uint32_t* enrollNumber,
                                               uint32_t* enrollMachine, uint32_t* backupNumber,
                                               uint32_t* privilege, uint32_t* enableValue) {
-  return WithContext(machine, [&](DeviceContext& context) {
-    return FetchUserId(context, machine,
+  return WithContextLocked(machine, [&](const ExchangeLock& lock, DeviceContext& context) {
+    return FetchUserId(lock, context, machine,
                        {enrollNumber, enrollMachine, backupNumber, privilege, enableValue});
   });
 }

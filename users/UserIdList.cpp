@@ -87,9 +87,11 @@ int32_t ReadAllUserIds(DeviceContext& context, uint32_t machine) {
   return 0;
 }
 
-int32_t FetchUserId(DeviceContext& context, uint32_t machine, const UserIdOutputs& out) {
-  const UserIdRoute& route = FindUserIdRoute(context.family, context.version);
-  return FetchRecord(context, context.userIds, machine, route.recordSize,
+int32_t FetchUserId(const ExchangeLock& held, DeviceContext& context, uint32_t machine,
+                    const UserIdOutputs& out) {
+  const UserIdRoute& route =
+      FindUserIdRoute(context.userIds.fetchRoute, context.family, context.version);
+  return FetchRecord(held, context, context.userIds, machine, route.recordSize,
                      [&](const uint8_t* entry) {
                        const UserIdFields f = route.decode(entry, machine);
                        if (f.carriesBigUserId) context.lastBigUserId = f.bigUserId;

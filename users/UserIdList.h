@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/DeviceContext.h"
+#include "core/ExchangeLock.h"
 
 // Reads the terminal's whole user-id list. 1: read (lastError 6 when it is empty, but for the
 // ten-batch read, which reports 0); 0: failure, reason in lastError.
@@ -22,4 +23,5 @@ struct UserIdOutputs {
 
 // Hands out the entry at the cursor. 0 with lastError 4 for a machine number other than the
 // list's owner, 6 at the end of the list.
-int32_t FetchUserId(DeviceContext& context, uint32_t machine, const UserIdOutputs& out);
+int32_t FetchUserId(const ExchangeLock& held, DeviceContext& context, uint32_t machine,
+                    const UserIdOutputs& out);

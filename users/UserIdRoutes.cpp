@@ -29,3 +29,7 @@ constexpr UserIdRoute kRoutes[] = {
 const UserIdRoute& FindUserIdRoute(uint32_t family, uint32_t version) {
   return FirstMatchingRow(kRoutes, family, version);
 }
+
+const UserIdRoute& FindUserIdRoute(RouteMemo& memo, uint32_t family, uint32_t version) {
+  return RememberedMatchingRow(kRoutes, memo, family, version);
+}

@@ -27,3 +27,5 @@ struct UserIdRoute {
 };
 
 const UserIdRoute& FindUserIdRoute(uint32_t family, uint32_t version);
+// The same, remembered with the list that the fetches hand out (core/RouteRules.h).
+const UserIdRoute& FindUserIdRoute(RouteMemo& memo, uint32_t family, uint32_t version);

@@ -6,10 +6,10 @@
 #include <chrono>
 #include <thread>
 
+#include "ORVEXDLL.h"
 #include "capture/EventCapture.h"
 #include "capture/EventFrame.h"
 #include "core/LittleEndian.h"
-#include "ORVEXDLL.h"
 #include "tests/capture/LoopbackSocket.h"
 
 namespace {

@@ -1,11 +1,9 @@
 // General-log fetches: 1,000,000 records of each record size (as many as dataBuffer holds of the
 // 24-byte records) and of each brand and composite decoder are read through the scripted link
-// and then fetched through the export, next to a baseline that runs the same decoder and date
-// split in a plain loop over the same buffer (no export, lookup or selection).
-//
-// The machine selection of each fetch goes to a counting stub defined here, which takes the
-// place of the link library's for this program: the scripted stand-in records every call it
-// gets, and that bookkeeping is not the library's cost.
+// and then fetched through the export, whose selection of the machine number goes to the link
+// stand-in's real transport; next to two baselines over the same records: a plain loop that
+// calls the same decoder directly (inlined where the build lets it) with the same date split, and
+// the same through the decoder's function pointer (no export, lookup or selection in either).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -19,17 +17,6 @@
 #include "logs/GeneralLogBrandRecords.h"
 #include "logs/GeneralLogRecords.h"
 #include "tests/support/LinkScript.h"
-
-namespace {
-
-uint64_t selections = 0;
-
-}  // namespace
-
-extern "C" int32_t ORVEX_STDCALL LinkSelectMachine(uint32_t) {
-  ++selections;
-  return 1;
-}
 
 namespace {
 
@@ -99,7 +86,8 @@ DeviceContext& ReadRecords(const Sample& sample, const std::vector<uint8_t>& rec
     Registry()->Clear();
     throw std::runtime_error("read failed");
   }
-  ScriptedLinkReset();
+  // The fetches select the number in the real transport, as a host's do.
+  ScriptedLinkDetach();
   return context;
 }
 
@@ -147,6 +135,50 @@ void BM_ReadThroughExport(benchmark::State& state) {
   state.SetLabel(Label(sample));
   ScriptedLinkReset();
   Registry()->Clear();
+}
+
+// The plain loop: the decoder called by name, so that the compiler may inline it (a release
+// build links with link-time optimisation), with the same date split and stores.
+template <GLogDecoder Decode>
+void InlinedLoop(const uint8_t* record, uint32_t n, uint32_t size, const GLogDecodeInput& input,
+                 int32_t* v) {
+  for (uint32_t i = 0; i < n; ++i, record += size) {
+    const GLogFields f = Decode(record, input);
+    v[0] = static_cast<int32_t>(f.extraValue);
+    v[1] = static_cast<int32_t>(f.enrollNumber);
+    v[2] = static_cast<int32_t>(f.enrollMachine);
+    v[3] = static_cast<int32_t>(f.modeCode);
+    SplitDeviceTime(f.time, v + 4, v + 5, v + 6, v + 7, v + 8, v + 9);
+    v[4] += 2000;
+    benchmark::DoNotOptimize(v);
+  }
+}
+
+using Loop = void (*)(const uint8_t*, uint32_t, uint32_t, const GLogDecodeInput&, int32_t*);
+// In the order of kSamples.
+const Loop kInlinedLoops[] = {
+    InlinedLoop<GetGeneralLogData_F0>,      InlinedLoop<GetGeneralLogData_F2>,
+    InlinedLoop<GetGeneralLogData_F3V545>,  InlinedLoop<GetGeneralLogData_F11>,
+    InlinedLoop<GetGeneralLogData_F2V1042>, InlinedLoop<GetGeneralLogData_F5>,
+    InlinedLoop<GetGeneralLogData_F4>,      InlinedLoop<GetGeneralLogData_F7>,
+    InlinedLoop<GetGeneralLogData_F7>,      InlinedLoop<GetGeneralLogData_F8>,
+    InlinedLoop<GetGeneralLogData_F8>,      InlinedLoop<GetGeneralLogData_F12>,
+    InlinedLoop<GetGeneralLogData_F9>,
+};
+static_assert(sizeof kInlinedLoops / sizeof kInlinedLoops[0] == kLastSample + 1);
+
+void BM_InlinedBaseline(benchmark::State& state) {
+  const Sample& sample = kSamples[state.range(0)];
+  const uint32_t n = sample.Records();
+  const std::vector<uint8_t> records = MakeRecords(sample);
+  const GLogDecodeInput input{kMachine, sample.family, 0, sample.version, 0};
+  int32_t v[10];
+  for (auto _ : state)
+    kInlinedLoops[state.range(0)](records.data(), n, sample.recordSize, input, v);
+  state.counters["per_fetch"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.SetLabel(Label(sample));
 }
 
 void BM_DecodeBaseline(benchmark::State& state) {
@@ -206,6 +238,7 @@ void BM_SplitDeviceTime(benchmark::State& state) {
 
 BENCHMARK(BM_FetchThroughExport)->DenseRange(0, kLastSample)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadThroughExport)->DenseRange(0, 4)->Arg(11)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InlinedBaseline)->DenseRange(0, kLastSample)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeBaseline)->DenseRange(0, kLastSample)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FetchAtTheEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplitDeviceTime)->Arg(0)->Arg(86400 * 366)->Arg(1000000000)->Arg(0xFFFFFFFF);

@@ -38,8 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memset(v, 0x5A, sizeof v);
     const uint32_t before = context->glog.cursor;
     const GLogOutputs out{v, v + 1, v + 2, v + 3, v + 4, v + 5, v + 6, v + 7, v + 8, v + 9, v + 10};
-    const int32_t r = extendedFetch ? FetchExtendedGeneralLogRecord(*context, 1, out)
-                                    : FetchGeneralLogRecord(*context, 1, out);
+    const ExchangeLock lock;
+    const int32_t r = extendedFetch ? FetchExtendedGeneralLogRecord(lock, *context, 1, out)
+                                    : FetchGeneralLogRecord(lock, *context, 1, out);
     if (r == 1) {
       // The record handed out ended inside what the storage holds.
       if ((uint64_t{before} + 1) * recordSize > context->dataBuffer.size()) std::abort();

@@ -31,8 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t v[13];
     std::memset(v, 0x5A, sizeof v);
     const uint32_t before = context->slog.cursor;
+    const ExchangeLock lock;
     const int32_t r = FetchSuperLogRecord(
-        *context, 1,
+        lock, *context, 1,
         {v, v + 1, v + 2, v + 3, v + 4, v + 5, v + 6, v + 7, v + 8, v + 9, v + 10, v + 11, v + 12});
     if (r == 1) {
       // The record handed out ended inside what the storage holds.

@@ -6,18 +6,17 @@ LinkTable& Links() {
 }
 
 void LinkTable::Select(uint32_t machine) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  selected_ = machine;
+  if (selected_.load(std::memory_order_relaxed) != machine)
+    selected_.store(machine, std::memory_order_relaxed);
 }
 
 uint32_t LinkTable::Selected() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return selected_;
+  return selected_.load(std::memory_order_relaxed);
 }
 
 std::shared_ptr<TerminalLink> LinkTable::SelectedLink() {
   std::lock_guard<std::mutex> lock(mutex_);
-  auto it = links_.find(selected_);
+  auto it = links_.find(selected_.load(std::memory_order_relaxed));
   return it == links_.end() ? nullptr : it->second;
 }
 

@@ -2,6 +2,7 @@
 // number and the host's transfer callback.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -32,7 +33,8 @@ class LinkTable {
  private:
   mutable std::mutex mutex_;
   std::map<uint32_t, std::shared_ptr<TerminalLink>> links_;
-  uint32_t selected_ = 0;
+  // Selecting is the one operation that every record fetch makes: a plain store, with no lock.
+  std::atomic<uint32_t> selected_{0};
   uint32_t nextAssigned_ = kFirstAssigned;
   BlockProgress progress_;
 };
