@@ -18,8 +18,9 @@ inline void StoreOutput(int32_t* out, uint32_t value) {
 }
 
 template <GLogDecoder Decode>
-int32_t FetchDecoded(const ExchangeLock& held, DeviceContext& context, uint32_t machine,
-                     uint32_t recordSize, const GLogOutputs& out) {
+[[gnu::flatten]] int32_t FetchDecoded(const ExchangeLock& held, DeviceContext& context,
+                                      uint32_t machine, uint32_t recordSize,
+                                      const GLogOutputs& out) {
   const GLogDecodeInput input{machine, context.family, context.glogExtendedFormat, context.version,
                               context.brand};
   return FetchRecord(held, context, context.glog, machine, recordSize, [&](const uint8_t* record) {

@@ -24,6 +24,11 @@ struct SLogOutputs {
   int32_t* second;
 };
 
+// The fetch of one record with one decoder made one function (logs/SuperLogFetchFrame.h), which
+// each route row names.
+using SLogFetch = int32_t (*)(const ExchangeLock& held, DeviceContext& context, uint32_t machine,
+                              uint32_t recordSize, const SLogOutputs& out);
+
 // Decodes the record at the super log's cursor with the decoder of the context's family and
 // version and advances the cursor. 0 with lastError 4 for another machine number than the
 // list's owner; 0 with lastError 6 at the end.

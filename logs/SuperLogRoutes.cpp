@@ -1,5 +1,7 @@
 #include "logs/SuperLogRoutes.h"
 
+#include "logs/SuperLogFetchFrame.h"
+
 namespace {
 
 constexpr bool kEcho = true;
@@ -29,31 +31,32 @@ constexpr SuperLogReadRoute kReadRoutes[] = {
 };
 // clang-format on
 
-constexpr SuperLogDecoder Decoder(std::string_view name, SLogDecoder decode) {
-  return {name, decode};
+template <SLogDecoder Decode>
+constexpr SuperLogDecoder Decoder(std::string_view name) {
+  return {name, Decode, FetchSuperDecoded<Decode>};
 }
 
 // clang-format off
 constexpr SuperLogFetchRoute kFetchRoutes[] = {
-  // family         version            decoder                                                    R
-  {Families(2),     VersionIs(18),     Decoder("GetSuperLogData_F2V18", GetSuperLogData_F2V18),   Size(20)},
-  {Families(2),     VersionIs(1042),   Decoder("GetSuperLogData_F2V1042", GetSuperLogData_F2V1042), Size(26)},
-  {Families(2),     kAnyVersion,       Decoder("GetSuperLogData_F2", GetSuperLogData_F2),         Size(12)},
-  {Families(3, 13), VersionIs(786),    Decoder("GetSuperLogData_F3V786", GetSuperLogData_F3V786), Size(20)},
-  {Families(3, 13), VersionIs(1042),   Decoder("GetSuperLogData_F2V1042", GetSuperLogData_F2V1042), Size(26)},
-  {Families(3, 13), VersionFrom(512),  Decoder("GetSuperLogData_F3V512", GetSuperLogData_F3V512), Size(12)},
-  {Families(3, 13), VersionBelow(512), Decoder("GetSuperLogData_F3", GetSuperLogData_F3),         Size(12)},
-  {Families(4),     kAnyVersion,       Decoder("GetSuperLogData_F4", GetSuperLogData_F4),         Size(12)},
-  {Families(10),    Low12From(2048),   Decoder("GetSuperLogData_F3", GetSuperLogData_F3),         Size(12)},
-  {Families(11),    kAnyVersion,       Decoder("GetSuperLogData_F11", GetSuperLogData_F11),       Size(12)},
-  {Families(5),     kAnyVersion,       Decoder("GetSuperLogData_F5", GetSuperLogData_F5),         Size(16)},
-  {Families(6),     kAnyVersion,       Decoder("GetSuperLogData_F6", GetSuperLogData_F6),         Size(12)},
-  {Families(7),     kAnyVersion,       Decoder("GetSuperLogData_F7", GetSuperLogData_F7),         Size(16, 20, VersionFrom(16))},
-  {Families(8),     kAnyVersion,       Decoder("GetSuperLogData_F8", GetSuperLogData_F8),         Size(16, 24, VersionIs(1))},
-  {Families(12),    kAnyVersion,       Decoder("GetSuperLogData_F12", GetSuperLogData_F12),       Size(28)},
-  {Families(9),     kAnyVersion,       Decoder("GetSuperLogData_F9", GetSuperLogData_F9),         Size(12)},
-  {Families(10),    Low12Below(2048),  Decoder("GetSuperLogData_F10", GetSuperLogData_F10),       Size(12)},
-  {kAnyFamily,      kAnyVersion,       Decoder("GetSuperLogData_F0", GetSuperLogData_F0),         Size(12)},
+  // family         version            decoder                                                      R
+  {Families(2),     VersionIs(18),     Decoder<GetSuperLogData_F2V18>("GetSuperLogData_F2V18"),     Size(20)},
+  {Families(2),     VersionIs(1042),   Decoder<GetSuperLogData_F2V1042>("GetSuperLogData_F2V1042"), Size(26)},
+  {Families(2),     kAnyVersion,       Decoder<GetSuperLogData_F2>("GetSuperLogData_F2"),           Size(12)},
+  {Families(3, 13), VersionIs(786),    Decoder<GetSuperLogData_F3V786>("GetSuperLogData_F3V786"),   Size(20)},
+  {Families(3, 13), VersionIs(1042),   Decoder<GetSuperLogData_F2V1042>("GetSuperLogData_F2V1042"), Size(26)},
+  {Families(3, 13), VersionFrom(512),  Decoder<GetSuperLogData_F3V512>("GetSuperLogData_F3V512"),   Size(12)},
+  {Families(3, 13), VersionBelow(512), Decoder<GetSuperLogData_F3>("GetSuperLogData_F3"),           Size(12)},
+  {Families(4),     kAnyVersion,       Decoder<GetSuperLogData_F4>("GetSuperLogData_F4"),           Size(12)},
+  {Families(10),    Low12From(2048),   Decoder<GetSuperLogData_F3>("GetSuperLogData_F3"),           Size(12)},
+  {Families(11),    kAnyVersion,       Decoder<GetSuperLogData_F11>("GetSuperLogData_F11"),         Size(12)},
+  {Families(5),     kAnyVersion,       Decoder<GetSuperLogData_F5>("GetSuperLogData_F5"),           Size(16)},
+  {Families(6),     kAnyVersion,       Decoder<GetSuperLogData_F6>("GetSuperLogData_F6"),           Size(12)},
+  {Families(7),     kAnyVersion,       Decoder<GetSuperLogData_F7>("GetSuperLogData_F7"),           Size(16, 20, VersionFrom(16))},
+  {Families(8),     kAnyVersion,       Decoder<GetSuperLogData_F8>("GetSuperLogData_F8"),           Size(16, 24, VersionIs(1))},
+  {Families(12),    kAnyVersion,       Decoder<GetSuperLogData_F12>("GetSuperLogData_F12"),         Size(28)},
+  {Families(9),     kAnyVersion,       Decoder<GetSuperLogData_F9>("GetSuperLogData_F9"),           Size(12)},
+  {Families(10),    Low12Below(2048),  Decoder<GetSuperLogData_F10>("GetSuperLogData_F10"),         Size(12)},
+  {kAnyFamily,      kAnyVersion,       Decoder<GetSuperLogData_F0>("GetSuperLogData_F0"),           Size(12)},
 };
 // clang-format on
 

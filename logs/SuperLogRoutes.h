@@ -9,6 +9,7 @@
 #include "core/RecordListRead.h"
 #include "core/RouteRules.h"
 #include "logs/RecordSizeRule.h"
+#include "logs/SuperLogFetch.h"
 #include "logs/SuperLogRecords.h"
 
 // Every reader is the read engine run with its row's record size, transfer and echo; the names
@@ -28,6 +29,7 @@ struct SuperLogReadRoute {
 struct SuperLogDecoder {
   std::string_view name;
   SLogDecoder decode;
+  SLogFetch fetch;  // the decoder inside the fetch frame
 };
 
 struct SuperLogFetchRoute {

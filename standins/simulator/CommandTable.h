@@ -2,7 +2,7 @@
 // subsystem contributes its rows from a file of its own:
 //
 //   namespace {
-//   bool Status(Session& session, const Command& command) { ... }
+//   bool Status(Session& session, const TerminalCommand& command) { ... }
 //   const CommandRow kRows[] = {{262, Status}, {263, Read}};
 //   const CommandRows kLogCommands(kRows);
 //   }  // namespace
@@ -16,7 +16,7 @@
 
 class Session;
 
-struct Command {
+struct TerminalCommand {
   uint32_t code;
   uint32_t p1;
   uint32_t p2;
@@ -26,7 +26,7 @@ struct Command {
 // Answers `command` on `session`: receives the blocks that follow it and sends the replies
 // and blocks of the answer. Returns whether the connection goes on: false once a block did
 // not move, after a fault, or when the terminal goes away.
-using CommandHandler = bool (*)(Session& session, const Command& command);
+using CommandHandler = bool (*)(Session& session, const TerminalCommand& command);
 
 struct CommandRow {
   uint32_t code;

@@ -49,7 +49,7 @@ bool IsSetting(uint32_t index) {
   return index >= 1 && index <= kDeviceSettingCount;
 }
 
-bool GetStatus(Session& session, const Command& command) {
+bool GetStatus(Session& session, const TerminalCommand& command) {
   std::optional<uint32_t> count;
   {
     TerminalState::Locked state = session.State();
@@ -58,29 +58,29 @@ bool GetStatus(Session& session, const Command& command) {
   return count ? session.Reply(1, *count) : session.Refuse();
 }
 
-bool GetInfo(Session& session, const Command& command) {
+bool GetInfo(Session& session, const TerminalCommand& command) {
   if (!IsSetting(command.p1)) return session.Refuse();
   const int32_t value = session.State().Get<DeviceState>().settings[command.p1];
   return session.Reply(1, static_cast<uint32_t>(value));
 }
 
-bool SetInfo(Session& session, const Command& command) {
+bool SetInfo(Session& session, const TerminalCommand& command) {
   if (!IsSetting(command.p1)) return session.Refuse();
   session.State().Get<DeviceState>().settings[command.p1] = static_cast<int32_t>(command.p2);
   return session.Reply(1, 0);
 }
 
-bool Enable(Session& session, const Command& command) {
+bool Enable(Session& session, const TerminalCommand& command) {
   session.State().Get<DeviceState>().enabled = command.code == kEnable;
   return session.Reply(1, 0);
 }
 
-bool GetClock(Session& session, const Command&) {
+bool GetClock(Session& session, const TerminalCommand&) {
   const uint32_t now = session.State().Get<DeviceState>().ClockNow();
   return session.SendU32(now) && session.Reply(1, 0);
 }
 
-bool SetClock(Session& session, const Command&) {
+bool SetClock(Session& session, const TerminalCommand&) {
   uint32_t t = 0;
   if (!session.ReceiveU32(&t)) return false;
   session.State().Get<DeviceState>().SetClock(t);
@@ -88,7 +88,7 @@ bool SetClock(Session& session, const Command&) {
 }
 
 // The terminal goes off: every connection ends, this one after its reply.
-bool PowerOff(Session& session, const Command&) {
+bool PowerOff(Session& session, const TerminalCommand&) {
   ++session.State().Get<DeviceState>().powerOffs;
   session.Reply(1, 0);
   session.EndAllConnections();
@@ -101,19 +101,19 @@ bool SendText(Session& session, const std::string& text) {
   return session.Reply(1, 0) && session.SendData(block, sizeof block);
 }
 
-bool GetSerialNumber(Session& session, const Command&) {
+bool GetSerialNumber(Session& session, const TerminalCommand&) {
   return SendText(session, session.Config().device.serialNumber);
 }
 
-bool GetProductCode(Session& session, const Command&) {
+bool GetProductCode(Session& session, const TerminalCommand&) {
   return SendText(session, session.Config().device.productCode);
 }
 
-bool GetBackupNumber(Session& session, const Command&) {
+bool GetBackupNumber(Session& session, const TerminalCommand&) {
   return session.Reply(1, session.Config().device.backupNumber);
 }
 
-bool GetUniqueId(Session& session, const Command&) {
+bool GetUniqueId(Session& session, const TerminalCommand&) {
   uint8_t block[kUniqueIdBlockBytes] = {};
   const uint64_t id = session.Config().device.uniqueId;
   for (int i = 0; i < 8; ++i)
@@ -130,35 +130,35 @@ bool Clear(Session& session, std::initializer_list<StoredData> what) {
   return session.Reply(1, 0);
 }
 
-bool ClearKeeperData(Session& session, const Command&) {
+bool ClearKeeperData(Session& session, const TerminalCommand&) {
   return Clear(session, {StoredData::kEnrollData, StoredData::kGeneralLog, StoredData::kSuperLog});
 }
 
-bool EmptyEnrollData(Session& session, const Command&) {
+bool EmptyEnrollData(Session& session, const TerminalCommand&) {
   return Clear(session, {StoredData::kEnrollData});
 }
 
-bool EmptyGeneralLog(Session& session, const Command&) {
+bool EmptyGeneralLog(Session& session, const TerminalCommand&) {
   return Clear(session, {StoredData::kGeneralLog});
 }
 
-bool EmptySuperLog(Session& session, const Command&) {
+bool EmptySuperLog(Session& session, const TerminalCommand&) {
   return Clear(session, {StoredData::kSuperLog});
 }
 
-bool GetDoor(Session& session, const Command&) {
+bool GetDoor(Session& session, const TerminalCommand&) {
   const uint32_t door = session.State().Get<DeviceState>().door;
   return session.Reply(1, door);
 }
 
 // 0 is no door status: refused.
-bool SetDoor(Session& session, const Command& command) {
+bool SetDoor(Session& session, const TerminalCommand& command) {
   if (command.p1 == 0) return session.Refuse();
   session.State().Get<DeviceState>().door = command.p1;
   return session.Reply(1, 0);
 }
 
-bool GetBells(Session& session, const Command&) {
+bool GetBells(Session& session, const TerminalCommand&) {
   std::vector<uint8_t> block;
   int32_t value = 0;
   {
@@ -170,7 +170,7 @@ bool GetBells(Session& session, const Command&) {
          session.Reply(1, static_cast<uint32_t>(value));
 }
 
-bool SetBells(Session& session, const Command& command) {
+bool SetBells(Session& session, const TerminalCommand& command) {
   const uint32_t bytes = static_cast<uint32_t>(session.State().Get<DeviceState>().bells.size());
   std::vector<uint8_t> block(bytes);
   if (!session.ReceiveData(block.data(), bytes)) return false;
@@ -184,18 +184,18 @@ bool SetBells(Session& session, const Command& command) {
 
 // Family 1 reads and writes its tables with commands of its own; the other codes it refuses,
 // and the other families refuse its codes.
-bool AnswersLongInfo(const Session& session, const Command& command) {
+bool AnswersLongInfo(const Session& session, const TerminalCommand& command) {
   const bool ownCodes = command.code == kGetLongInfoF1 || command.code == kSetLongInfoF1;
   return ownCodes == (session.Config().family == 1) && LongInfoBlockBytes(command.p1) != 0;
 }
 
-bool GetLongInfo(Session& session, const Command& command) {
+bool GetLongInfo(Session& session, const TerminalCommand& command) {
   if (!AnswersLongInfo(session, command)) return session.Refuse();
   const std::vector<uint8_t> block = session.State().Get<DeviceState>().longInfo[command.p1];
   return session.Reply(1, 0) && session.SendBulk(block.data(), static_cast<uint32_t>(block.size()));
 }
 
-bool SetLongInfo(Session& session, const Command& command) {
+bool SetLongInfo(Session& session, const TerminalCommand& command) {
   if (!AnswersLongInfo(session, command)) return session.Refuse();
   const uint32_t bytes = LongInfoBlockBytes(command.p1);
   uint8_t block[kLargestLongInfoBlock];

@@ -145,7 +145,7 @@ std::string Answer(Session& session, const std::string& request) {
   return request + Field("Result", "1");
 }
 
-bool GeneralOperation(Session& session, const Command& command) {
+bool GeneralOperation(Session& session, const TerminalCommand& command) {
   if (command.p2 > kLongestRequest) return session.Refuse();
   if (!session.Reply(1, 0)) return false;
   std::vector<char> bytes(command.p2);

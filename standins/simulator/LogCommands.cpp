@@ -39,7 +39,7 @@ bool ReadRecords(Session& session, bool extended, uint32_t count, bool newOnly) 
   return session.Reply(1, session.Config().extendedModes ? kExtendedModeMark : 0);
 }
 
-bool LogStatus(Session& session, const Command&) {
+bool LogStatus(Session& session, const TerminalCommand&) {
   uint32_t total = 0;
   uint32_t mark = 0;
   {
@@ -53,7 +53,7 @@ bool LogStatus(Session& session, const Command&) {
 
 // Parameter 1 of 0 asks for the number of records; otherwise parameter 2 records are read,
 // the new ones only right after a 262.
-bool ReadLog(Session& session, const Command& command, bool extended) {
+bool ReadLog(Session& session, const TerminalCommand& command, bool extended) {
   if (command.p1 == 0) {
     uint32_t total = 0;
     {
@@ -66,11 +66,11 @@ bool ReadLog(Session& session, const Command& command, bool extended) {
   return ReadRecords(session, extended, command.p2, command.previousCode == kLogStatusCommand);
 }
 
-bool GeneralLogRead(Session& session, const Command& command) {
+bool GeneralLogRead(Session& session, const TerminalCommand& command) {
   return ReadLog(session, command, false);
 }
 
-bool ExtendedLogRead(Session& session, const Command& command) {
+bool ExtendedLogRead(Session& session, const TerminalCommand& command) {
   if (session.Config().family != 8) return session.Refuse();
   return ReadLog(session, command, true);
 }

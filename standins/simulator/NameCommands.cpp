@@ -31,7 +31,7 @@ bool TakeBlock(Session& session, const NameTakeForm& form, std::vector<uint8_t>&
 }
 
 // A user without a name stored reads as the empty name.
-bool ReadUserName(Session& session, const Command& command) {
+bool ReadUserName(Session& session, const TerminalCommand& command) {
   const TerminalConfig& config = session.Config();
   std::u16string name;
   {
@@ -42,7 +42,7 @@ bool ReadUserName(Session& session, const Command& command) {
   return SendNameBlock(session, UserNameSendForm(config.family, config.version), name);
 }
 
-bool WriteUserName(Session& session, const Command& command) {
+bool WriteUserName(Session& session, const TerminalCommand& command) {
   const TerminalConfig& config = session.Config();
   const NameTakeForm form = UserNameTakeForm(config.family, config.version);
   std::vector<uint8_t> block;
@@ -52,13 +52,13 @@ bool WriteUserName(Session& session, const Command& command) {
   return session.Reply(1, 0);
 }
 
-bool ReadCompanyName(Session& session, const Command&) {
+bool ReadCompanyName(Session& session, const TerminalCommand&) {
   std::u16string name = session.State().Get<NameState>().company;
   return SendNameBlock(session, CompanyNameSendForm(session.Config().family), name);
 }
 
 // Family 0's form in mode 0 sets no name.
-bool WriteCompanyName(Session& session, const Command&) {
+bool WriteCompanyName(Session& session, const TerminalCommand&) {
   const NameTakeForm form = CompanyNameTakeForm(session.Config().family);
   std::vector<uint8_t> block;
   if (!TakeBlock(session, form, block)) return false;
@@ -67,7 +67,7 @@ bool WriteCompanyName(Session& session, const Command&) {
   return session.Reply(1, 0);
 }
 
-bool ReadDepartName(Session& session, const Command& command) {
+bool ReadDepartName(Session& session, const TerminalCommand& command) {
   const TerminalConfig& config = session.Config();
   std::u16string name;
   bool found = false;
@@ -83,7 +83,7 @@ bool ReadDepartName(Session& session, const Command& command) {
   return SendNameBlock(session, DepartNameSendForm(config.family, config.version), name);
 }
 
-bool WriteDepartName(Session& session, const Command& command) {
+bool WriteDepartName(Session& session, const TerminalCommand& command) {
   const TerminalConfig& config = session.Config();
   const NameTakeForm form = DepartNameTakeForm(config.family, config.version);
   std::vector<uint8_t> block;

@@ -72,7 +72,7 @@ bool ReadAtPosition(Session& session, const LogView& log, uint32_t size) {
   return session.ReceiveU32(&echoed) && session.Reply(1, 0);
 }
 
-bool GeneralLogAtPosition(Session& session, const Command&) {
+bool GeneralLogAtPosition(Session& session, const TerminalCommand&) {
   LogView log;
   {
     TerminalState::Locked state = session.State();
@@ -83,7 +83,7 @@ bool GeneralLogAtPosition(Session& session, const Command&) {
   return ReadAtPosition(session, log, GeneralRecordSize(config.family, config.version));
 }
 
-bool SuperLogAtPosition(Session& session, const Command&) {
+bool SuperLogAtPosition(Session& session, const TerminalCommand&) {
   LogView log;
   {
     TerminalState::Locked state = session.State();
@@ -94,7 +94,7 @@ bool SuperLogAtPosition(Session& session, const Command&) {
   return ReadAtPosition(session, log, SuperRecordSize(config.family, config.version));
 }
 
-bool ExtendedLogAtPosition(Session& session, const Command&) {
+bool ExtendedLogAtPosition(Session& session, const TerminalCommand&) {
   uint8_t position[8];
   if (session.Config().family != 8) {
     return session.ReceiveData(position, sizeof position) && session.Refuse();

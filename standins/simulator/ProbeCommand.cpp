@@ -8,7 +8,7 @@ namespace {
 
 constexpr uint32_t kProbeCommand = 82;
 
-bool Probe(Session& session, const Command&) {
+bool Probe(Session& session, const TerminalCommand&) {
   const TerminalConfig& config = session.Config();
   return session.Reply(1, IdentificationWord(config.family, config.version).value_or(0));
 }

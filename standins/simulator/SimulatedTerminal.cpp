@@ -87,8 +87,8 @@ ServeOutcome SimulatedTerminal::ServeFrame(Session& session, uint32_t waitMs) co
                            DeadlineAfter(Session::kStepTimeoutMs))) {
     return ServeOutcome::kEnded;
   }
-  const Command command{ReadU32(payload), ReadU32(payload + 4), ReadU32(payload + 8),
-                        session.previousCode_};
+  const TerminalCommand command{ReadU32(payload), ReadU32(payload + 4), ReadU32(payload + 8),
+                                session.previousCode_};
   session.previousCode_ = command.code;
   const CommandHandler handler = FindCommand(command.code);
   const bool goesOn = handler != nullptr ? handler(session, command) : session.Refuse();

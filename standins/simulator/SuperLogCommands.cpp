@@ -14,7 +14,7 @@ namespace {
 constexpr uint32_t kSuperLogStatusCommand = 260;
 constexpr uint32_t kSuperLogReadCommand = 261;
 
-bool SuperLogStatus(Session& session, const Command&) {
+bool SuperLogStatus(Session& session, const TerminalCommand&) {
   uint32_t total = 0;
   uint32_t mark = 0;
   {
@@ -30,7 +30,7 @@ bool SuperLogStatus(Session& session, const Command&) {
 // (counted from 1) and parameter 2 how many: the reply announces those that exist, the records
 // follow, then the host's echo (not for family 1) and the final reply. Right after a 260 on the
 // same connection the read mark moves past the records sent.
-bool SuperLogRead(Session& session, const Command& command) {
+bool SuperLogRead(Session& session, const TerminalCommand& command) {
   SuperLogProfile profile{};
   std::shared_ptr<const std::vector<uint8_t>> bytes;
   uint32_t count = 0;

@@ -90,13 +90,13 @@ bool SendPiece(Session& session, const PieceName& name) {
   return session.Reply(1, privilege) && session.SendBulk(piece.data(), size);
 }
 
-bool GetEnrollData(Session& session, const Command& command) {
+bool GetEnrollData(Session& session, const TerminalCommand& command) {
   const std::optional<PieceName> name = PieceOfKind(command.p1, command.p2);
   if (!name) return session.Refuse();
   return SendPiece(session, *name);
 }
 
-bool GetValue16(Session& session, const Command& command) {
+bool GetValue16(Session& session, const TerminalCommand& command) {
   return SendPiece(session, {command.p2, 16});
 }
 
@@ -130,19 +130,19 @@ bool ReceivePiece(Session& session, const PieceName& name, std::optional<uint32_
   return true;
 }
 
-bool SetEnrollData(Session& session, const Command& command) {
+bool SetEnrollData(Session& session, const TerminalCommand& command) {
   const std::optional<PieceName> name = PieceOfKind(command.p1 & 15, command.p2);
   if (!name) return session.Refuse();
   return ReceivePiece(session, *name, command.p1 >> 4);
 }
 
-bool SetValue16(Session& session, const Command& command) {
+bool SetValue16(Session& session, const TerminalCommand& command) {
   return ReceivePiece(session, {command.p2, 16}, std::nullopt);
 }
 
 // Deletes what a kind names: a block (1), the passwords 10 and 15 (2), the card (3), every block
 // (4), the whole user (5) or the large block (9). Refused when there is nothing to delete.
-bool DeleteEnrollData(Session& session, const Command& command) {
+bool DeleteEnrollData(Session& session, const TerminalCommand& command) {
   const PieceName packed = Unpack(command.p2);
   bool deleted = false;
   {
@@ -195,14 +195,14 @@ bool ChangeUser(Session& session, uint32_t p2, Change&& change) {
   return changed ? session.Reply(1, 0) : session.Refuse();
 }
 
-bool EnableUser(Session& session, const Command& command) {
+bool EnableUser(Session& session, const TerminalCommand& command) {
   return ChangeUser(session, command.p2, [&](SimulatedUser& user, uint32_t) {
     user.enabled = command.p1 != 0;
     return true;
   });
 }
 
-bool ModifyPrivilege(Session& session, const Command& command) {
+bool ModifyPrivilege(Session& session, const TerminalCommand& command) {
   if (command.p1 > kMostPrivilege) return session.Refuse();
   return ChangeUser(session, command.p2, [&](SimulatedUser& user, uint32_t) {
     user.privilege = command.p1;
@@ -211,7 +211,7 @@ bool ModifyPrivilege(Session& session, const Command& command) {
 }
 
 // The duress mark of a block the user has.
-bool ModifyDuress(Session& session, const Command& command) {
+bool ModifyDuress(Session& session, const TerminalCommand& command) {
   const bool family1 = session.Config().family == 1;
   if ((command.code == kModifyDuressFamily1) != family1 || command.p1 > 1) {
     return session.Refuse();
@@ -226,7 +226,7 @@ bool ModifyDuress(Session& session, const Command& command) {
 
 // The user-id list in the family's layout: 274 (0, 0) and 274 (1, total) as the family's form
 // answers them.
-bool UserIdList(Session& session, const Command& command) {
+bool UserIdList(Session& session, const TerminalCommand& command) {
   const TerminalConfig& config = session.Config();
   const UserListProfile profile = UserListProfileOf(config.family, config.version);
   const uint32_t size = profile.entrySize;
@@ -260,7 +260,7 @@ bool UserIdList(Session& session, const Command& command) {
   return true;
 }
 
-bool GetBigUserId(Session& session, const Command&) {
+bool GetBigUserId(Session& session, const TerminalCommand&) {
   const TerminalConfig& config = session.Config();
   if (!NamesUsersByBigId(config.family, config.version)) return session.Refuse();
   uint8_t block[16];
@@ -272,7 +272,7 @@ bool GetBigUserId(Session& session, const Command&) {
   return session.Reply(1, 0) && session.SendData(block, sizeof block);
 }
 
-bool SetBigUserId(Session& session, const Command&) {
+bool SetBigUserId(Session& session, const TerminalCommand&) {
   const TerminalConfig& config = session.Config();
   // Elsewhere the block that follows is dropped as any block that comes unasked.
   if (!NamesUsersByBigId(config.family, config.version)) return session.Refuse();

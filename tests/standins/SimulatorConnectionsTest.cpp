@@ -20,11 +20,11 @@ constexpr uint32_t kHoldCommand = 61001;    // replies (1, p1) after holding it 
 constexpr uint32_t kEndAllCommand = 61002;  // replies (1, 0), then ends every connection
 constexpr uint32_t kCountCommand = 61003;   // replies the commands counted on this connection
 
-bool HoldThenReply(Session& session, const Command& command) {
+bool HoldThenReply(Session& session, const TerminalCommand& command) {
   return session.Hold(command.p1) && session.Reply(1, command.p1);
 }
 
-bool EndAll(Session& session, const Command&) {
+bool EndAll(Session& session, const TerminalCommand&) {
   const bool replied = session.Reply(1, 0);
   session.EndAllConnections();
   return replied;
@@ -34,7 +34,7 @@ struct Counted {
   uint32_t n = 0;
 };
 
-bool Count(Session& session, const Command&) {
+bool Count(Session& session, const TerminalCommand&) {
   return session.Reply(1, ++session.Local<Counted>().n);
 }
 
