@@ -27,7 +27,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr size_t kSenders = 4;
+constexpr size_t kSenders = 8;
 // How long a sender sleeps between its batches: the pacing's grain (the timer's slack adds up to
 // about as much again).
 constexpr auto kPace = std::chrono::microseconds(50);
