@@ -3,7 +3,8 @@
 // time ("ns"), the baseline's ("memcpy_ns") and their ratio ("ratio"); "chars" is the document's
 // length and "ns_per_char" the call's time per character, which shows whether a call stays linear
 // in the document. Args: the document's number of fields, and the locale whose character set is
-// the ANSI code page (0: the C locale, 1: C.UTF-8).
+// the ANSI code page (0: the C locale, 1: C.UTF-8). ReadLastIntCodecOnly is the codec's search
+// and extraction alone, on the text already converted: the part of a read that is no conversion.
 //
 // The machine is shared and noisy: run with repetitions and random interleaving and read the
 // medians, e.g. --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true.
@@ -19,6 +20,8 @@
 
 #include "ORVEXDLL.h"
 #include "platform/WideText.h"
+#include "xml/XMLFieldCodec.h"
+#include "xml/XMLWorkingText.h"
 
 namespace {
 
@@ -133,6 +136,25 @@ void ReadLast(benchmark::State& state, bool other) {
   });
 }
 
+// The codec's own part of that read: the same search and extraction on the document's ANSI text,
+// already converted.
+void ReadLastIntCodecOnly(benchmark::State& state) {
+  LocaleScope locale(state.range(1));
+  if (!locale.ok()) return state.SkipWithError("no such locale");
+  Document document;
+  Build(document, static_cast<int>(state.range(0)), false);
+  XMLWorkingText work;
+  std::string tag;
+  if (!work.Load(document.text) || !XML_ToThreadAnsi(document.tags.back().c_str(), tag)) {
+    return state.SkipWithError("no working text");
+  }
+  AgainstMemcpy(state, document.text, [&] {
+    int32_t value = 0;
+    benchmark::DoNotOptimize(XML_ExtractInt(work.Buffer(), tag.c_str(), &value));
+    benchmark::DoNotOptimize(value);
+  });
+}
+
 // An int field appended: the document converted, the field written, and the new document
 // converted back (and freed again, as its host would).
 void Append(benchmark::State& state, bool other) {
@@ -215,6 +237,7 @@ void BuildAndReadTenThousand(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(ReadLastInt)->Apply(IntDocuments);
+BENCHMARK(ReadLastIntCodecOnly)->Apply(IntDocuments);
 BENCHMARK(AppendInt)->Apply(IntDocuments);
 BENCHMARK(ReadLastText)->Apply(TextDocuments);
 BENCHMARK(AppendIntOntoText)->Apply(TextDocuments);
