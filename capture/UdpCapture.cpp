@@ -7,6 +7,8 @@
 namespace {
 // How often the listener looks at the run flag on a quiet socket.
 constexpr uint32_t kPollMs = 200;
+// The buffers of one batch: 32 KB on the listener's stack.
+constexpr size_t kUdpBatchBytes = kUdpBatchMax * kUdpEventFrameMaxBytes;
 }  // namespace
 
 uint32_t UdpCaptureThread(void* parameter) {
@@ -17,14 +19,19 @@ uint32_t UdpCaptureThread(void* parameter) {
     return 0;
   }
   ReportListenerSetUp(state, true);
-  // One buffer for every datagram, handed to the callback in place: no allocation per frame.
-  uint8_t datagram[kUdpEventFrameMaxBytes];
+  // One buffer for each datagram of a batch, handed to the callback in place: no allocation per
+  // frame. The frames of a batch are delivered one call each, in the order they came.
+  uint8_t datagrams[kUdpBatchBytes];
+  UdpDatagram received[kUdpBatchMax];
   while (state.captureRunning.load() != 0) {
-    uint32_t sender = 0;
-    const int32_t n = socket.Receive(datagram, sizeof datagram, kPollMs, &sender);
-    if (n < 0) continue;
-    if (state.udpSenderAddress != 0 && sender != state.udpSenderAddress) continue;
-    DeliverEventFrame(state, datagram, static_cast<size_t>(n));
+    const size_t n =
+        socket.ReceiveBatch(datagrams, kUdpEventFrameMaxBytes, kUdpBatchMax, kPollMs, received);
+    for (size_t i = 0; i < n && state.captureRunning.load() != 0; ++i) {
+      if (received[i].length < 0) continue;
+      if (state.udpSenderAddress != 0 && received[i].sender != state.udpSenderAddress) continue;
+      DeliverEventFrame(state, datagrams + i * kUdpEventFrameMaxBytes,
+                        static_cast<size_t>(received[i].length));
+    }
   }
   socket.Close();
   return 1;

@@ -137,7 +137,8 @@ extern "C" {
 #endif
 
 #if !defined(_WIN32)
-// The OLE Automation calls, as on Windows.
+// The OLE Automation calls, as on Windows. SysAllocStringLen and SysAllocStringByteLen with a
+// null text allocate the units uninitialised, with the terminator after them.
 ORVEX_API BSTR SysAllocString(const OLECHAR* text);
 ORVEX_API BSTR SysAllocStringLen(const OLECHAR* text, UINT length);
 ORVEX_API BSTR SysAllocStringByteLen(const char* bytes, UINT length);

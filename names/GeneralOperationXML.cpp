@@ -167,7 +167,7 @@ GeneralOperationOutcome GeneralOperationXML(DeviceContext& context, BSTR* docume
   const NameFix& fix = route.answerFix;
   XMLWorkingText answerText;
   const uint64_t nameField = XML_FieldSize(8, 4 * uint64_t{fix.n});
-  answerText.AdoptForAppend(std::move(answer), fix.bytes == NameBytes::kNone ? 0 : nameField);
+  answerText.AdoptForAppend(answer, fix.bytes == NameBytes::kNone ? 0 : nameField);
   if (fix.bytes != NameBytes::kNone) {
     if (!requestNameRead) {
       // Read now, after the exchange: the request stays the host's document.

@@ -13,7 +13,8 @@ inline BSTR AllocateBstr(const OLECHAR* text) {
   return SysAllocString(text);
 }
 
-// SysAllocStringLen: null when it fails.
+// SysAllocStringLen: null when it fails. With a null text the units are left for the caller to
+// fill (only the terminator is written).
 inline BSTR AllocateBstrLen(const OLECHAR* text, UINT length) {
   if (FaultInjected(FaultSite::BstrAllocation)) return nullptr;
   return SysAllocStringLen(text, length);

@@ -1,8 +1,18 @@
-// An IPv4 UDP socket that receives datagrams with a time-out.
+// An IPv4 UDP socket that receives datagrams in batches, with a time-out.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+// The most datagrams one ReceiveBatch takes.
+constexpr size_t kUdpBatchMax = 64;
+
+// One received datagram: its length, or -1 for one longer than the capacity (which is
+// discarded), and its sender's IPv4 address in network byte order.
+struct UdpDatagram {
+  int32_t length;
+  uint32_t sender;
+};
 
 class UdpSocket {
  public:
@@ -16,10 +26,12 @@ class UdpSocket {
   bool Open(uint16_t port);
   void Close();
 
-  // Waits at most timeoutMs for one datagram and receives it into buffer: its length, or -1 on a
-  // time-out, an error, or a datagram longer than capacity (which is then discarded). sender gets
-  // the sender's IPv4 address in network byte order.
-  int32_t Receive(uint8_t* buffer, size_t capacity, uint32_t timeoutMs, uint32_t* sender);
+  // Receives the datagrams that are queued, in the order they came, at most `count` (up to
+  // kUdpBatchMax), each into its own `capacity` bytes of `buffers`; waits at most timeoutMs for
+  // the first when none is queued. The number received, 0 on a time-out or an error. Linux takes
+  // a batch in one call; elsewhere a call receives one datagram.
+  size_t ReceiveBatch(uint8_t* buffers, size_t capacity, size_t count, uint32_t timeoutMs,
+                      UdpDatagram* datagrams);
 
  private:
   intptr_t handle_ = -1;

@@ -4,46 +4,98 @@
 #include <cstring>
 #include <limits>
 #include <new>
-#include <utility>
 
 #include "platform/CodePages.h"
 #include "platform/OleAllocation.h"
+#include "platform/WideText.h"
 
 bool XMLWorkingText::Load(BSTR document) {
-  if (!WideToAnsi(CodePage::Thread, document, WideLength(document), text_)) return false;
-  loadedLength_ = text_.size();
-  buffer_.text = text_.data();
-  return true;
+  return Convert(document, 0, false);
 }
 
 bool XMLWorkingText::LoadForAppend(BSTR document, uint64_t fieldSize) {
-  if (!Load(document)) return false;
-  RoomForField(fieldSize);
+  return Convert(document, fieldSize, true);
+}
+
+namespace {
+
+// The end of the storage an append may write to for a text of `length` characters: the pieces
+// of the field that fit, never past the capacity; a text at or past the capacity gets no room.
+uint64_t AppendEnd(uint64_t length, uint64_t fieldSize) {
+  const uint64_t capacity = static_cast<uint64_t>(kXMLDocumentCapacity);
+  return length >= capacity ? length : std::min(capacity, length + fieldSize);
+}
+
+}  // namespace
+
+char* XMLWorkingText::Reserve(size_t bytes, const char* keep, size_t kept) {
+  if (bytes <= kInlineBytes) {
+    if (kept != 0 && keep != inline_) std::memcpy(inline_, keep, kept);
+    return inline_;
+  }
+  auto block = std::make_unique_for_overwrite<char[]>(bytes);
+  if (kept != 0) std::memcpy(block.get(), keep, kept);
+  heap_ = std::move(block);
+  return heap_.get();
+}
+
+bool XMLWorkingText::Convert(BSTR document, uint64_t fieldSize, bool forAppend) {
+  // One pass into storage for a byte a unit the prefix covers, and the room, up to the first 0
+  // unit: enough for single-byte code pages and ASCII text. Where the pass stops short (a text
+  // that takes more bytes, a code page without it), the rest of the text is measured and
+  // converted behind what it gave, in storage of the whole's size.
+  const size_t bound = BstrUnits(document);
+  const auto end = [&](size_t length) {
+    return static_cast<size_t>(forAppend ? AppendEnd(length, fieldSize) : length);
+  };
+  // A quarter more, untouched unless used, lets text with some characters of several bytes
+  // through the one pass too.
+  const size_t room = bound + bound / 4;
+  char* text = Reserve(end(room) + 1, nullptr, 0);
+  size_t units = 0;
+  size_t length = 0;
+  if (!WideToAnsiUntilZero(CodePage::Thread, document, bound, text, room, units, length)) {
+    const WCHAR* rest = document + units;
+    const size_t restUnits = NonzeroUnitRun(rest, bound - units);
+    size_t restBytes = 0;
+    if (!WideToAnsiLength(CodePage::Thread, rest, restUnits, restBytes)) return false;
+    text = Reserve(end(length + restBytes) + 1, text, length);
+    if (!WideToAnsiInto(CodePage::Thread, rest, restUnits, text + length, restBytes)) return false;
+    length += restBytes;
+  }
+  text[length] = 0;
+  loadedLength_ = length;
+  buffer_.text = text;
+  buffer_.storage = forAppend ? end(length) + 1 : 0;
   return true;
 }
 
-void XMLWorkingText::AdoptForAppend(std::string text, uint64_t fieldSize) {
-  text_ = std::move(text);
-  text_.resize(strlen(text_.c_str()));
-  loadedLength_ = text_.size();
-  RoomForField(fieldSize);
-}
-
-void XMLWorkingText::RoomForField(uint64_t fieldSize) {
-  // Room for what the append can write, never past the capacity: the pieces of the field that
-  // fit, each followed by the terminator. Zero-filled, so the text stays terminated where it is.
-  const uint64_t capacity = static_cast<uint64_t>(kXMLDocumentCapacity);
-  const uint64_t end =
-      loadedLength_ >= capacity ? loadedLength_ : std::min(capacity, loadedLength_ + fieldSize);
-  text_.resize(static_cast<size_t>(end));
-  buffer_.text = text_.data();
-  buffer_.storage = text_.size() + 1;
+void XMLWorkingText::AdoptForAppend(const std::string& text, uint64_t fieldSize) {
+  const size_t length = std::strlen(text.c_str());
+  const auto bytes = static_cast<size_t>(AppendEnd(length, fieldSize)) + 1;
+  char* storage = Reserve(bytes, text.data(), length);
+  storage[length] = 0;
+  loadedLength_ = length;
+  buffer_.text = storage;
+  buffer_.storage = bytes;
 }
 
 BSTR XMLWorkingText::ToBstr() const {
-  // Converted straight into the new BSTR: no copy of the whole text in between.
   if (buffer_.text == nullptr) return nullptr;
   const size_t length = strlen(buffer_.text);
+  if (length > std::numeric_limits<UINT>::max()) return nullptr;
+  // A short text in one pass on the stack (no code page gives more units than bytes); a longer
+  // one converted straight into the new BSTR, sized first.
+  if (length <= kInlineBytes) {
+    WCHAR wide[kInlineBytes];
+    size_t units = 0;
+    if (!AnsiToWideAtMost(CodePage::Thread, buffer_.text, length, wide, length, units)) {
+      return nullptr;
+    }
+    BSTR result = AllocateBstrLen(wide, static_cast<UINT>(units));
+    if (result == nullptr) throw std::bad_alloc();
+    return result;
+  }
   size_t units = 0;
   if (!AnsiToWideLength(CodePage::Thread, buffer_.text, length, units) ||
       units > std::numeric_limits<UINT>::max()) {

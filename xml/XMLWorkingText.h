@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/OleAutomation.h"
@@ -11,15 +12,20 @@
 
 class XMLWorkingText {
  public:
-  // Converts the document up to its first 0 unit (a null BSTR is the empty document), for
-  // reading. False when the conversion fails.
+  XMLWorkingText() = default;
+  XMLWorkingText(const XMLWorkingText&) = delete;
+  XMLWorkingText& operator=(const XMLWorkingText&) = delete;
+
+  // Converts the document up to its first 0 unit, for reading. The document must be a BSTR (a
+  // null one is the empty document): its prefix bounds the scan for that unit. False when the
+  // conversion fails.
   bool Load(BSTR document);
   // As Load, for an append of one field of at most `fieldSize` characters: the storage holds the
   // text and as much of that field as the capacity lets it reach.
   bool LoadForAppend(BSTR document, uint64_t fieldSize);
   // Takes ANSI text as it stands (a terminal's answer, up to its first NUL) for an append of one
   // field of at most `fieldSize` characters, as LoadForAppend.
-  void AdoptForAppend(std::string text, uint64_t fieldSize);
+  void AdoptForAppend(const std::string& text, uint64_t fieldSize);
 
   XMLTextBuffer& Buffer() { return buffer_; }
   // The text's length as loaded, in characters.
@@ -30,11 +36,18 @@ class XMLWorkingText {
   BSTR ToBstr() const;
 
  private:
-  // Storage for what an append of at most `fieldSize` characters can write, never past the
-  // capacity.
-  void RoomForField(uint64_t fieldSize);
+  // Converts the document into storage that holds the text, for an append the room the field
+  // may take, and the terminator. None of it is filled beforehand: the conversion writes the
+  // text, and the codec writes a terminator after every piece it adds.
+  bool Convert(BSTR document, uint64_t fieldSize, bool forAppend);
+  // Storage of `bytes` bytes, the inline buffer or a new heap block, that starts with the `kept`
+  // bytes at `keep` (which may be storage of this text); the rest is left unfilled.
+  char* Reserve(size_t bytes, const char* keep, size_t kept);
 
-  std::string text_;
+  // Short documents are held here, longer ones on the heap.
+  static constexpr size_t kInlineBytes = 512;
+  char inline_[kInlineBytes];
+  std::unique_ptr<char[]> heap_;
   XMLTextBuffer buffer_{nullptr, kXMLDocumentCapacity};
   size_t loadedLength_ = 0;
 };

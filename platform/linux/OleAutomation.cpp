@@ -1,8 +1,10 @@
 // BSTR, VARIANT and SAFEARRAY for hosts outside Windows, laid out as on Windows.
 //
 // A BSTR points at its UTF-16 units; the 4 bytes before them hold the byte length and a 0 unit
-// follows them. A SAFEARRAY made here is preceded by a 16-byte prefix whose first 2 bytes hold
-// its element type, as FADF_HAVEVARTYPE arrays are on Windows.
+// follows them. Made from a null text, its units are left uninitialised for the caller to fill.
+//
+// A SAFEARRAY made here is preceded by a 16-byte prefix whose first 2 bytes hold its element
+// type, as FADF_HAVEVARTYPE arrays are on Windows.
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -60,28 +62,32 @@ void ReleaseElements(SAFEARRAY* array, uint64_t from, uint64_t to) {
   }
 }
 
+// The block of a BSTR of `length` bytes: the prefix, the bytes, which are left for the caller to
+// fill, and the terminator. Behind an odd length one more 0 byte, so that the units after the
+// text are whole 0 units and a scan for the first 0 unit stays inside the block.
+BSTR AllocateBstrBlock(UINT length) {
+  if (length > std::numeric_limits<UINT>::max() - 16) return nullptr;
+  const size_t trailer = 2 + (length & 1);
+  auto* block = static_cast<unsigned char*>(std::malloc(size_t{length} + 4 + trailer));
+  if (block == nullptr) return nullptr;
+  std::memcpy(block, &length, 4);
+  std::memset(block + 4 + size_t{length}, 0, trailer);
+  return reinterpret_cast<BSTR>(block + 4);
+}
+
 }  // namespace
 
 extern "C" {
 
 BSTR SysAllocStringByteLen(const char* bytes, UINT length) {
-  if (length > std::numeric_limits<UINT>::max() - 16) return nullptr;
-  auto* block = static_cast<unsigned char*>(std::malloc(size_t{length} + 4 + 2));
-  if (block == nullptr) return nullptr;
-  std::memcpy(block, &length, 4);
-  if (bytes != nullptr) {
-    std::memcpy(block + 4, bytes, length);
-  } else {
-    std::memset(block + 4, 0, length);
-  }
-  block[4 + size_t{length}] = 0;
-  block[5 + size_t{length}] = 0;
-  return reinterpret_cast<BSTR>(block + 4);
+  BSTR result = AllocateBstrBlock(length);
+  if (result != nullptr && bytes != nullptr) std::memcpy(result, bytes, length);
+  return result;
 }
 
 BSTR SysAllocStringLen(const OLECHAR* text, UINT length) {
   if (length > (std::numeric_limits<UINT>::max() - 16) / 2) return nullptr;
-  BSTR result = SysAllocStringByteLen(nullptr, length * 2);
+  BSTR result = AllocateBstrBlock(length * 2);
   if (result != nullptr && text != nullptr) std::memcpy(result, text, size_t{length} * 2);
   return result;
 }

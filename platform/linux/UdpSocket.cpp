@@ -5,6 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+
 #include "platform/FaultInjection.h"
 #include "platform/SocketStartup.h"
 
@@ -40,18 +43,39 @@ void UdpSocket::Close() {
   handle_ = -1;
 }
 
-int32_t UdpSocket::Receive(uint8_t* buffer, size_t capacity, uint32_t timeoutMs, uint32_t* sender) {
-  if (handle_ == -1 || buffer == nullptr) return -1;
-  // poll, not select: a descriptor number above FD_SETSIZE must not write past an fd_set.
-  pollfd entry{static_cast<int>(handle_), POLLIN, 0};
-  if (poll(&entry, 1, static_cast<int>(timeoutMs)) <= 0 || (entry.revents & POLLIN) == 0) return -1;
-  sockaddr_in from{};
-  socklen_t fromLength = sizeof from;
-  // MSG_TRUNC reports a datagram's whole length, so one longer than the buffer is seen and
-  // dropped instead of being taken for a shorter one.
-  const ssize_t n = recvfrom(static_cast<int>(handle_), buffer, capacity, MSG_TRUNC,
-                             reinterpret_cast<sockaddr*>(&from), &fromLength);
-  if (n < 0 || static_cast<size_t>(n) > capacity) return -1;
-  if (sender != nullptr) *sender = from.sin_family == AF_INET ? from.sin_addr.s_addr : 0;
-  return static_cast<int32_t>(n);
+size_t UdpSocket::ReceiveBatch(uint8_t* buffers, size_t capacity, size_t count, uint32_t timeoutMs,
+                               UdpDatagram* datagrams) {
+  if (handle_ == -1 || buffers == nullptr || datagrams == nullptr || count == 0) return 0;
+  const int fd = static_cast<int>(handle_);
+  count = std::min(count, kUdpBatchMax);
+  mmsghdr messages[kUdpBatchMax] = {};
+  iovec pieces[kUdpBatchMax];
+  sockaddr_in from[kUdpBatchMax];
+  for (size_t i = 0; i < count; ++i) {
+    pieces[i] = {buffers + i * capacity, capacity};
+    messages[i].msg_hdr.msg_iov = &pieces[i];
+    messages[i].msg_hdr.msg_iovlen = 1;
+    messages[i].msg_hdr.msg_name = &from[i];
+    messages[i].msg_hdr.msg_namelen = sizeof from[i];
+  }
+  // What is queued first, without waiting; only a socket found empty is polled (poll, not
+  // select: a descriptor number above FD_SETSIZE must not write past an fd_set). MSG_TRUNC
+  // reports a datagram's whole length, so one longer than its buffer is seen and dropped
+  // instead of being taken for a shorter one.
+  int n = recvmmsg(fd, messages, static_cast<unsigned>(count), MSG_DONTWAIT | MSG_TRUNC, nullptr);
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    pollfd entry{fd, POLLIN, 0};
+    if (poll(&entry, 1, static_cast<int>(timeoutMs)) <= 0 || (entry.revents & POLLIN) == 0) {
+      return 0;
+    }
+    n = recvmmsg(fd, messages, static_cast<unsigned>(count), MSG_DONTWAIT | MSG_TRUNC, nullptr);
+  }
+  if (n <= 0) return 0;
+  for (int i = 0; i < n; ++i) {
+    const msghdr& header = messages[i].msg_hdr;
+    const bool whole = (header.msg_flags & MSG_TRUNC) == 0 && messages[i].msg_len <= capacity;
+    datagrams[i].length = whole ? static_cast<int32_t>(messages[i].msg_len) : -1;
+    datagrams[i].sender = from[i].sin_family == AF_INET ? from[i].sin_addr.s_addr : 0;
+  }
+  return static_cast<size_t>(n);
 }

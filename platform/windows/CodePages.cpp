@@ -1,8 +1,10 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/CodePages.h"
+#include "platform/TextRuns.h"
 
 namespace {
 UINT PageId(CodePage page) {
@@ -44,6 +46,31 @@ bool WideToAnsi(CodePage page, const WCHAR* text, size_t length, std::string& ou
   return true;
 }
 
+bool WideToAnsiLength(CodePage page, const WCHAR* text, size_t length, size_t& bytes) {
+  bytes = 0;
+  if (length == 0) return true;
+  if (text == nullptr || length > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    return false;
+  }
+  const int n = WideCharToMultiByte(PageId(page), 0, text, static_cast<int>(length), nullptr, 0,
+                                    nullptr, nullptr);
+  if (n <= 0) return false;
+  bytes = static_cast<size_t>(n);
+  return true;
+}
+
+bool WideToAnsiInto(CodePage page, const WCHAR* text, size_t length, char* out, size_t bytes) {
+  if (length == 0) return bytes == 0;
+  if (text == nullptr || out == nullptr ||
+      length > static_cast<size_t>(std::numeric_limits<int>::max()) ||
+      bytes > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    return false;
+  }
+  const int n = WideCharToMultiByte(PageId(page), 0, text, static_cast<int>(length), out,
+                                    static_cast<int>(bytes), nullptr, nullptr);
+  return n >= 0 && static_cast<size_t>(n) == bytes;
+}
+
 bool AnsiToWideLength(CodePage page, const char* bytes, size_t length, size_t& units) {
   units = 0;
   if (length == 0) return true;
@@ -66,4 +93,42 @@ bool AnsiToWideInto(CodePage page, const char* bytes, size_t length, WCHAR* out,
   const int n = MultiByteToWideChar(PageId(page), 0, bytes, static_cast<int>(length), out,
                                     static_cast<int>(units));
   return n >= 0 && static_cast<size_t>(n) == units;
+}
+
+bool WideToAnsiUntilZero(CodePage page, const WCHAR* text, size_t bound, char* out, size_t capacity,
+                         size_t& units, size_t& bytes) {
+  units = 0;
+  bytes = 0;
+  if (bound == 0) return true;
+  if (text == nullptr || (out == nullptr && capacity != 0)) return false;
+  const size_t length = NonzeroUnitRun(text, bound);
+  if (length == 0) return true;
+  if (length > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
+  const int room = static_cast<int>(std::min<size_t>(capacity, std::numeric_limits<int>::max()));
+  if (room == 0) return false;
+  // A result longer than the room fails with ERROR_INSUFFICIENT_BUFFER.
+  const int n = WideCharToMultiByte(PageId(page), 0, text, static_cast<int>(length), out, room,
+                                    nullptr, nullptr);
+  if (n <= 0) return false;
+  units = length;
+  bytes = static_cast<size_t>(n);
+  return true;
+}
+
+bool AnsiToWideAtMost(CodePage page, const char* bytes, size_t length, WCHAR* out, size_t capacity,
+                      size_t& units) {
+  units = 0;
+  if (length == 0) return true;
+  // Every byte gives a unit or is part of one.
+  if (capacity == 0) return false;
+  if (bytes == nullptr || out == nullptr ||
+      length > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    return false;
+  }
+  const int room = static_cast<int>(std::min<size_t>(capacity, std::numeric_limits<int>::max()));
+  if (room == 0) return false;
+  const int n = MultiByteToWideChar(PageId(page), 0, bytes, static_cast<int>(length), out, room);
+  if (n <= 0) return false;
+  units = static_cast<size_t>(n);
+  return true;
 }

@@ -46,20 +46,26 @@ void UdpSocket::Close() {
   handle_ = -1;
 }
 
-int32_t UdpSocket::Receive(uint8_t* buffer, size_t capacity, uint32_t timeoutMs, uint32_t* sender) {
-  if (handle_ == -1 || buffer == nullptr) return -1;
+size_t UdpSocket::ReceiveBatch(uint8_t* buffers, size_t capacity, size_t count, uint32_t timeoutMs,
+                               UdpDatagram* datagrams) {
+  if (handle_ == -1 || buffers == nullptr || datagrams == nullptr || count == 0) return 0;
   const SOCKET s = static_cast<SOCKET>(handle_);
   fd_set readable;
   FD_ZERO(&readable);
   FD_SET(s, &readable);
   timeval timeout{static_cast<long>(timeoutMs / 1000), static_cast<long>(timeoutMs % 1000) * 1000};
-  if (select(0, &readable, nullptr, nullptr, &timeout) <= 0) return -1;
+  if (select(0, &readable, nullptr, nullptr, &timeout) <= 0) return 0;
   sockaddr_in from{};
   int fromLength = sizeof from;
   // A datagram longer than the buffer fails with WSAEMSGSIZE and is discarded.
-  const int n = recvfrom(s, reinterpret_cast<char*>(buffer), static_cast<int>(capacity), 0,
+  const int n = recvfrom(s, reinterpret_cast<char*>(buffers), static_cast<int>(capacity), 0,
                          reinterpret_cast<sockaddr*>(&from), &fromLength);
-  if (n == SOCKET_ERROR || n < 0) return -1;
-  if (sender != nullptr) *sender = from.sin_family == AF_INET ? from.sin_addr.s_addr : 0;
-  return n;
+  if (n == SOCKET_ERROR) {
+    if (WSAGetLastError() != WSAEMSGSIZE) return 0;
+    datagrams[0] = {-1, 0};
+    return 1;
+  }
+  datagrams[0].length = n;
+  datagrams[0].sender = from.sin_family == AF_INET ? from.sin_addr.s_addr : 0;
+  return 1;
 }

@@ -18,6 +18,9 @@ class LoopbackSocket {
   uint16_t port() const;
   // Sends one datagram to 127.0.0.1:port.
   bool SendTo(uint16_t port, const std::vector<uint8_t>& bytes) const;
+  // Sends `count` datagrams to 127.0.0.1:port, in order, with as few calls as the system allows
+  // (one sendmmsg on Linux): the number sent, which stops at the first that fails.
+  size_t SendAll(uint16_t port, const std::vector<uint8_t>* datagrams, size_t count) const;
 
  private:
   intptr_t handle_ = -1;

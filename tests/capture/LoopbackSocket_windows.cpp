@@ -49,6 +49,14 @@ bool LoopbackSocket::SendTo(uint16_t port, const std::vector<uint8_t>& bytes) co
   return n == static_cast<int>(bytes.size());
 }
 
+size_t LoopbackSocket::SendAll(uint16_t port, const std::vector<uint8_t>* datagrams,
+                               size_t count) const {
+  size_t sent = 0;
+  while (sent < count && SendTo(port, datagrams[sent]))
+    ++sent;
+  return sent;
+}
+
 uint16_t FreeUdpPort() {
   LoopbackSocket probe(INADDR_ANY);
   return probe.port();

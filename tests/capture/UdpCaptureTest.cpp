@@ -110,6 +110,48 @@ TEST_F(UdpCapture, DropsDatagramsThatAreNotWholeFrames) {
   }
 }
 
+TEST_F(UdpCapture, ABurstQueuedWhileTheCallbackRunsComesOneCallAFrameInOrder) {
+  // The first frame holds the listener in the callback while a burst of more datagrams than one
+  // receive takes is queued behind it, datagrams that are no whole frames among them.
+  std::promise<void> queued;
+  std::shared_future<void> release = queued.get_future().share();
+  std::atomic<bool> entered{false};
+  bool first = true;
+  FrameCollector::Instance().SetAction([&] {
+    if (!first) return;
+    first = false;
+    entered = true;
+    release.wait_for(std::chrono::seconds(5));
+  });
+  ASSERT_EQ(Start(), 1);
+  ASSERT_TRUE(sender_.SendTo(port_, MakeFrame({0xF0})));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!entered && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(entered);
+  Bytes tooLong = MakeFrame(Bytes(506, 0x33));
+  tooLong.push_back(0x55);
+  Bytes wrongSum = MakeFrame({0x10, 0x20});
+  wrongSum.back() ^= 0x01;
+  std::vector<Bytes> expected = {{0xF0}};
+  for (size_t i = 0; i < 150; ++i) {
+    const Bytes* dropped = i % 40 == 7 ? &tooLong : i % 40 == 9 ? &wrongSum : nullptr;
+    if (dropped != nullptr) {
+      ASSERT_TRUE(sender_.SendTo(port_, *dropped));
+    }
+    expected.push_back({static_cast<uint8_t>(1 + i % 250), static_cast<uint8_t>(0x80 + i % 64)});
+    ASSERT_TRUE(sender_.SendTo(port_, MakeFrame(expected.back())));
+  }
+  queued.set_value();
+  ASSERT_TRUE(FrameCollector::Instance().WaitFor(expected.size()));
+  const std::vector<ReceivedFrame> frames = FrameCollector::Instance().frames();
+  ASSERT_EQ(frames.size(), expected.size());
+  for (size_t i = 0; i < frames.size(); ++i) {
+    EXPECT_EQ(frames[i].payload, expected[i]) << i;
+    EXPECT_EQ(frames[i].userValue, kUserValue);
+  }
+}
+
 TEST_F(UdpCapture, SenderFilterPassesOnlyTheGivenAddress) {
   LoopbackSocket second(kSecondLoopback);
   ASSERT_TRUE(second.ok());

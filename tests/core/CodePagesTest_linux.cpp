@@ -2,6 +2,7 @@
 // widened one to one.
 #include <gtest/gtest.h>
 
+#include <locale.h>
 #include <clocale>
 #include <string>
 
@@ -91,6 +92,76 @@ TEST(CodePages, CLocaleWidensBytesOneToOne) {
   const WideString wide{'A', 0xE9, 0x20AC};
   ASSERT_TRUE(WideToAnsi(CodePage::System, wide.data(), wide.size(), back));
   EXPECT_EQ(back, "A\xE9?");
+}
+
+TEST(CodePages, TheCharacterSetFollowsTheLocaleFromOneConversionToTheNext) {
+  const WideString text{'e', 0xE9};
+  const auto narrow = [&] {
+    std::string out;
+    EXPECT_TRUE(WideToAnsi(CodePage::Thread, text.data(), text.size(), out));
+    return out;
+  };
+  for (int round = 0; round < 2; ++round) {
+    {
+      LocaleScope plain("C");
+      EXPECT_EQ(narrow(), "e\xE9");
+    }
+    LocaleScope utf8("C.UTF-8");
+    if (!utf8.ok()) GTEST_SKIP() << "no C.UTF-8 locale";
+    EXPECT_EQ(narrow(), "e\xC3\xA9");
+  }
+  // A thread's own locale counts too.
+  LocaleScope plain("C");
+  const locale_t own = newlocale(LC_ALL_MASK, "C.UTF-8", nullptr);
+  ASSERT_NE(own, nullptr);
+  const locale_t before = uselocale(own);
+  EXPECT_EQ(narrow(), "e\xC3\xA9");
+  uselocale(before);
+  freelocale(own);
+  EXPECT_EQ(narrow(), "e\xE9");
+}
+
+TEST(CodePages, OnePassConversionsStopAfterTheLastWholeCharacterThatFits) {
+  LocaleScope utf8("C.UTF-8");
+  if (!utf8.ok()) GTEST_SKIP() << "no C.UTF-8 locale";
+  // "a", the euro sign (3 bytes), a pair (4 bytes), "b", then a 0 unit that ends the text.
+  const WideString text{'a', 0x20AC, 0xD83D, 0xDE00, 'b', 0, 'c'};
+  struct Case {
+    size_t capacity;
+    bool whole;
+    size_t units;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {9, true, 5,
+       "a\xE2\x82\xAC\xF0\x9F\x98\x80"
+       "b"},
+      {20, true, 5,
+       "a\xE2\x82\xAC\xF0\x9F\x98\x80"
+       "b"},
+      {8, false, 4, "a\xE2\x82\xAC\xF0\x9F\x98\x80"},
+      {7, false, 2, "a\xE2\x82\xAC"},
+      {3, false, 1, "a"},
+      {0, false, 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::string out(c.capacity, '#');
+    size_t units = 99;
+    size_t bytes = 99;
+    EXPECT_EQ(WideToAnsiUntilZero(CodePage::Thread, text.data(), text.size(), out.data(),
+                                  c.capacity, units, bytes),
+              c.whole)
+        << c.capacity;
+    EXPECT_EQ(units, c.units) << c.capacity;
+    EXPECT_EQ(out.substr(0, bytes), c.bytes) << c.capacity;
+  }
+  // Bytes to units: each byte gives at most one unit.
+  const std::string bytes = "a\xE2\x82\xAC\xFF";
+  WCHAR wide[5];
+  size_t units = 0;
+  EXPECT_FALSE(AnsiToWideAtMost(CodePage::Thread, bytes.data(), bytes.size(), wide, 2, units));
+  ASSERT_TRUE(AnsiToWideAtMost(CodePage::Thread, bytes.data(), bytes.size(), wide, 5, units));
+  EXPECT_EQ(WideString(wide, units), (WideString{'a', 0x20AC, 0xFFFD}));
 }
 
 }  // namespace

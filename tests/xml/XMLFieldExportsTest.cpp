@@ -142,6 +142,23 @@ TEST(XMLAddExports, ConvertTheWholeDocumentThroughTheCodePage) {
   SysFreeString(document);
 }
 
+TEST(XMLAddExports, ReadTheDocumentWithinItsBstrsBytes) {
+  // An odd byte length: the last byte is a unit of its own, and the text ends with it.
+  std::string bytes;
+  for (char c : Field("A", "7") + "<B>5</B") {
+    bytes.push_back(c);
+    bytes.push_back(0);
+  }
+  bytes.push_back('>');
+  BSTR original = SysAllocStringByteLen(bytes.data(), static_cast<UINT>(bytes.size()));
+  BSTR document = original;
+  EXPECT_EQ(_XML_ParseInt(&document, ORVEX_W("B")), 5);
+  ASSERT_EQ(_XML_AddInt(&document, ORVEX_W("C"), 1), 1);
+  EXPECT_EQ(Narrow(document), Field("A", "7") + "<B>5</B>" + Field("C", "1"));
+  SysFreeString(original);
+  SysFreeString(document);
+}
+
 TEST(XMLAddExports, NullPointersReturnZeroAndTouchNothing) {
   const uint8_t bytes[] = {1};
   HostDocument document(Field("Z", "0"));
