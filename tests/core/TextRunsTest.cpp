@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/TextRuns.h"
@@ -99,6 +100,70 @@ TEST(TextRuns, ABstrsTextEndsAtItsFirstZeroUnitWithinItsBytes) {
   EXPECT_EQ(BstrTextLength(inner), 4u);
   SysFreeString(inner);
   EXPECT_EQ(BstrTextLength(nullptr), 0u);
+}
+
+// Every occurrence that the standard search finds, over texts of two letters (so that most
+// positions start or end as the pattern does) of lengths around the blocks, each in storage of
+// exactly its length: from every start, and one scan taken from one occurrence to the next or in
+// jumps, as the tag search takes it.
+TEST(TextRuns, PatternScanFindsWhatFindFinds) {
+  uint32_t seed = 12345;
+  const auto letter = [&] {
+    seed = seed * 1103515245 + 12345;
+    return (seed >> 16) % 5 == 0 ? 'b' : 'a';
+  };
+  for (size_t length : {0, 1, 2, 15, 16, 17, 20, 31, 32, 33, 47, 48, 49, 64, 65, 100, 131}) {
+    for (size_t m : {0, 1, 2, 3, 4, 5, 8, 9, 16, 17, 20}) {
+      for (int round = 0; round < 4; ++round) {
+        std::vector<char> text(length);
+        for (char& c : text)
+          c = letter();
+        std::string pattern;
+        for (size_t i = 0; i < m; ++i)
+          pattern.push_back(i == 0 || i + 1 == m ? 'a' : letter());
+        // Every other round the pattern stands near the end, where the last block overlaps.
+        if (round % 2 == 1 && m <= length)
+          std::copy(pattern.begin(), pattern.end(), text.end() - m);
+        const std::string_view view(text.data(), text.size());
+        const std::string where = "length " + std::to_string(length) + ", pattern " + pattern;
+        const auto find = [&](size_t from) {
+          const size_t at = view.find(pattern, from);
+          return at == std::string_view::npos ? kNoPosition : at;
+        };
+        for (size_t from = 0; from <= length + 1; ++from) {
+          PatternScan scan(text.data(), text.size(), pattern.data(), m);
+          EXPECT_EQ(scan.Next(from), find(from)) << where << ", from " << from;
+        }
+        for (size_t step : {1, 7, 33}) {
+          PatternScan scan(text.data(), text.size(), pattern.data(), m);
+          for (size_t from = 0; from <= length;) {
+            const size_t at = scan.Next(from);
+            ASSERT_EQ(at, find(from)) << where << ", from " << from << ", step " << step;
+            if (at == kNoPosition) break;
+            from = step == 1 ? at + 1 : from + step;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(TextRuns, TerminatedAsciiIsNarrowedUpToWhatEndsIt) {
+  struct Case {
+    WideString text;
+    size_t capacity;
+    size_t narrowed;
+  };
+  const Case cases[] = {
+      {ORVEX_W("Name"), 8, 4},        {ORVEX_W("Name"), 4, 4}, {ORVEX_W("Name"), 3, 3},
+      {{'A', 0x7F, 0x80, 'B'}, 8, 2}, {{'A', 0xE9}, 8, 1},     {WideString(), 8, 0},
+  };
+  for (const Case& c : cases) {
+    char out[8] = {};
+    EXPECT_EQ(NarrowTerminatedAscii(c.text.c_str(), out, c.capacity), c.narrowed);
+    EXPECT_EQ(std::string(out, c.narrowed),
+              std::string(c.text.begin(), c.text.begin() + c.narrowed));
+  }
 }
 
 }  // namespace
