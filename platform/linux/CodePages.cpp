@@ -81,6 +81,15 @@ Charset LocaleCharset(const char*& name) {
   return charset;
 }
 
+// The character set of a conversion's page: the one looked up for it, else the locale's now.
+inline Charset CharsetOf(const ConversionPage& page, const char*& name) {
+  if (page.known) {
+    name = page.name;
+    return static_cast<Charset>(page.form);
+  }
+  return LocaleCharset(name);
+}
+
 constexpr size_t kTooMany = SIZE_MAX;
 
 // Decodes UTF-8: an ill-formed sequence gives U+FFFD, and a sequence of k bytes never gives more
@@ -261,12 +270,22 @@ bool Iconv(const char* to, const char* from, const char* in, size_t inBytes, std
 
 }  // namespace
 
-bool AnsiToWide(CodePage, const char* bytes, size_t length, WideString& out) {
+ConversionPage LookUpCodePage(CodePage page) {
+  ConversionPage found(page);
+  const Charset charset = LocaleCharset(found.name);
+  found.form = static_cast<uint8_t>(charset);
+  found.known = true;
+  // Both convert ASCII to itself; iconv's character sets are not looked into.
+  found.asciiAsIs = charset != Charset::Other;
+  return found;
+}
+
+bool AnsiToWide(ConversionPage page, const char* bytes, size_t length, WideString& out) {
   out.clear();
   if (length == 0) return true;
   if (bytes == nullptr) return false;
   const char* name;
-  switch (LocaleCharset(name)) {
+  switch (CharsetOf(page, name)) {
     case Charset::Utf8:
       out.resize(length);
       out.resize(
@@ -289,12 +308,12 @@ bool AnsiToWide(CodePage, const char* bytes, size_t length, WideString& out) {
   return false;
 }
 
-bool WideToAnsi(CodePage, const WCHAR* text, size_t length, std::string& out) {
+bool WideToAnsi(ConversionPage page, const WCHAR* text, size_t length, std::string& out) {
   out.clear();
   if (length == 0) return true;
   if (text == nullptr) return false;
   const char* name;
-  switch (LocaleCharset(name)) {
+  switch (CharsetOf(page, name)) {
     case Charset::Utf8:
       out.resize(Utf8Bytes(text, length));
       EncodeUtf8(text, length, out.data(), out.size());
@@ -317,12 +336,12 @@ bool WideToAnsi(CodePage, const WCHAR* text, size_t length, std::string& out) {
   return false;
 }
 
-bool WideToAnsiLength(CodePage page, const WCHAR* text, size_t length, size_t& bytes) {
+bool WideToAnsiLength(ConversionPage page, const WCHAR* text, size_t length, size_t& bytes) {
   bytes = 0;
   if (length == 0) return true;
   if (text == nullptr) return false;
   const char* name;
-  switch (LocaleCharset(name)) {
+  switch (CharsetOf(page, name)) {
     case Charset::Utf8:
       bytes = Utf8Bytes(text, length);
       return true;
@@ -339,11 +358,12 @@ bool WideToAnsiLength(CodePage page, const WCHAR* text, size_t length, size_t& b
   return false;
 }
 
-bool WideToAnsiInto(CodePage page, const WCHAR* text, size_t length, char* out, size_t bytes) {
+bool WideToAnsiInto(ConversionPage page, const WCHAR* text, size_t length, char* out,
+                    size_t bytes) {
   if (length == 0) return bytes == 0;
   if (text == nullptr || out == nullptr) return false;
   const char* name;
-  switch (LocaleCharset(name)) {
+  switch (CharsetOf(page, name)) {
     case Charset::Utf8:
       return EncodeUtf8(text, length, out, bytes) == bytes;
     case Charset::Latin1:
@@ -360,14 +380,14 @@ bool WideToAnsiInto(CodePage page, const WCHAR* text, size_t length, char* out, 
   return false;
 }
 
-bool WideToAnsiUntilZero(CodePage, const WCHAR* text, size_t bound, char* out, size_t capacity,
-                         size_t& units, size_t& bytes) {
+bool WideToAnsiUntilZero(ConversionPage page, const WCHAR* text, size_t bound, char* out,
+                         size_t capacity, size_t& units, size_t& bytes) {
   units = 0;
   bytes = 0;
   if (bound == 0) return true;
   if (text == nullptr || (out == nullptr && capacity != 0)) return false;
   const char* name;
-  switch (LocaleCharset(name)) {
+  switch (CharsetOf(page, name)) {
     case Charset::Utf8:
       return EncodeUtf8UntilZero(text, bound, out, capacity, units, bytes);
     case Charset::Latin1: {
@@ -382,15 +402,15 @@ bool WideToAnsiUntilZero(CodePage, const WCHAR* text, size_t bound, char* out, s
   return false;
 }
 
-bool AnsiToWideAtMost(CodePage page, const char* bytes, size_t length, WCHAR* out, size_t capacity,
-                      size_t& units) {
+bool AnsiToWideAtMost(ConversionPage page, const char* bytes, size_t length, WCHAR* out,
+                      size_t capacity, size_t& units) {
   units = 0;
   if (length == 0) return true;
   // Every byte gives a unit or is part of one.
   if (capacity == 0) return false;
   if (bytes == nullptr || out == nullptr) return false;
   const char* name;
-  switch (LocaleCharset(name)) {
+  switch (CharsetOf(page, name)) {
     case Charset::Utf8:
       units = DecodeUtf8(reinterpret_cast<const unsigned char*>(bytes), length, out, capacity);
       return units != kTooMany;
@@ -410,12 +430,12 @@ bool AnsiToWideAtMost(CodePage page, const char* bytes, size_t length, WCHAR* ou
   return false;
 }
 
-bool AnsiToWideLength(CodePage page, const char* bytes, size_t length, size_t& units) {
+bool AnsiToWideLength(ConversionPage page, const char* bytes, size_t length, size_t& units) {
   units = 0;
   if (length == 0) return true;
   if (bytes == nullptr) return false;
   const char* name;
-  switch (LocaleCharset(name)) {
+  switch (CharsetOf(page, name)) {
     case Charset::Utf8:
       units = DecodeUtf8(reinterpret_cast<const unsigned char*>(bytes), length, nullptr, 0);
       return true;
@@ -432,11 +452,12 @@ bool AnsiToWideLength(CodePage page, const char* bytes, size_t length, size_t& u
   return false;
 }
 
-bool AnsiToWideInto(CodePage page, const char* bytes, size_t length, WCHAR* out, size_t units) {
+bool AnsiToWideInto(ConversionPage page, const char* bytes, size_t length, WCHAR* out,
+                    size_t units) {
   if (length == 0) return units == 0;
   if (bytes == nullptr || out == nullptr) return false;
   const char* name;
-  switch (LocaleCharset(name)) {
+  switch (CharsetOf(page, name)) {
     case Charset::Utf8:
       return DecodeUtf8(reinterpret_cast<const unsigned char*>(bytes), length, out, units) == units;
     case Charset::Latin1:

@@ -7,12 +7,20 @@
 #include "platform/TextRuns.h"
 
 namespace {
-UINT PageId(CodePage page) {
-  return page == CodePage::Thread ? CP_THREAD_ACP : CP_ACP;
+UINT PageId(const ConversionPage& page) {
+  return page.page == CodePage::Thread ? CP_THREAD_ACP : CP_ACP;
 }
 }  // namespace
 
-bool AnsiToWide(CodePage page, const char* bytes, size_t length, WideString& out) {
+// The system resolves CP_THREAD_ACP and CP_ACP in each call: there is nothing to look up before,
+// and every text goes to the system.
+ConversionPage LookUpCodePage(CodePage page) {
+  ConversionPage found(page);
+  found.known = true;
+  return found;
+}
+
+bool AnsiToWide(ConversionPage page, const char* bytes, size_t length, WideString& out) {
   out.clear();
   if (length == 0) return true;
   if (bytes == nullptr || length > static_cast<size_t>(std::numeric_limits<int>::max())) {
@@ -29,7 +37,7 @@ bool AnsiToWide(CodePage page, const char* bytes, size_t length, WideString& out
   return true;
 }
 
-bool WideToAnsi(CodePage page, const WCHAR* text, size_t length, std::string& out) {
+bool WideToAnsi(ConversionPage page, const WCHAR* text, size_t length, std::string& out) {
   out.clear();
   if (length == 0) return true;
   if (text == nullptr || length > static_cast<size_t>(std::numeric_limits<int>::max())) {
@@ -46,7 +54,7 @@ bool WideToAnsi(CodePage page, const WCHAR* text, size_t length, std::string& ou
   return true;
 }
 
-bool WideToAnsiLength(CodePage page, const WCHAR* text, size_t length, size_t& bytes) {
+bool WideToAnsiLength(ConversionPage page, const WCHAR* text, size_t length, size_t& bytes) {
   bytes = 0;
   if (length == 0) return true;
   if (text == nullptr || length > static_cast<size_t>(std::numeric_limits<int>::max())) {
@@ -59,7 +67,8 @@ bool WideToAnsiLength(CodePage page, const WCHAR* text, size_t length, size_t& b
   return true;
 }
 
-bool WideToAnsiInto(CodePage page, const WCHAR* text, size_t length, char* out, size_t bytes) {
+bool WideToAnsiInto(ConversionPage page, const WCHAR* text, size_t length, char* out,
+                    size_t bytes) {
   if (length == 0) return bytes == 0;
   if (text == nullptr || out == nullptr ||
       length > static_cast<size_t>(std::numeric_limits<int>::max()) ||
@@ -71,7 +80,7 @@ bool WideToAnsiInto(CodePage page, const WCHAR* text, size_t length, char* out, 
   return n >= 0 && static_cast<size_t>(n) == bytes;
 }
 
-bool AnsiToWideLength(CodePage page, const char* bytes, size_t length, size_t& units) {
+bool AnsiToWideLength(ConversionPage page, const char* bytes, size_t length, size_t& units) {
   units = 0;
   if (length == 0) return true;
   if (bytes == nullptr || length > static_cast<size_t>(std::numeric_limits<int>::max())) {
@@ -83,7 +92,8 @@ bool AnsiToWideLength(CodePage page, const char* bytes, size_t length, size_t& u
   return true;
 }
 
-bool AnsiToWideInto(CodePage page, const char* bytes, size_t length, WCHAR* out, size_t units) {
+bool AnsiToWideInto(ConversionPage page, const char* bytes, size_t length, WCHAR* out,
+                    size_t units) {
   if (length == 0) return units == 0;
   if (bytes == nullptr || out == nullptr ||
       length > static_cast<size_t>(std::numeric_limits<int>::max()) ||
@@ -95,8 +105,8 @@ bool AnsiToWideInto(CodePage page, const char* bytes, size_t length, WCHAR* out,
   return n >= 0 && static_cast<size_t>(n) == units;
 }
 
-bool WideToAnsiUntilZero(CodePage page, const WCHAR* text, size_t bound, char* out, size_t capacity,
-                         size_t& units, size_t& bytes) {
+bool WideToAnsiUntilZero(ConversionPage page, const WCHAR* text, size_t bound, char* out,
+                         size_t capacity, size_t& units, size_t& bytes) {
   units = 0;
   bytes = 0;
   if (bound == 0) return true;
@@ -115,8 +125,8 @@ bool WideToAnsiUntilZero(CodePage page, const WCHAR* text, size_t bound, char* o
   return true;
 }
 
-bool AnsiToWideAtMost(CodePage page, const char* bytes, size_t length, WCHAR* out, size_t capacity,
-                      size_t& units) {
+bool AnsiToWideAtMost(ConversionPage page, const char* bytes, size_t length, WCHAR* out,
+                      size_t capacity, size_t& units) {
   units = 0;
   if (length == 0) return true;
   // Every byte gives a unit or is part of one.

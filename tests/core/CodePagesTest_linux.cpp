@@ -121,6 +121,26 @@ TEST(CodePages, TheCharacterSetFollowsTheLocaleFromOneConversionToTheNext) {
   EXPECT_EQ(narrow(), "e\xE9");
 }
 
+// A page looked up once converts as the locale stood then, whatever it becomes after; ASCII is
+// kept as it is by both character sets here.
+TEST(CodePages, ALookedUpPageConvertsAsTheLocaleStoodThen) {
+  const WideString text{'e', 0xE9};
+  LocaleScope plain("C");
+  const ConversionPage page = LookUpCodePage(CodePage::Thread);
+  EXPECT_TRUE(page.asciiAsIs);
+  LocaleScope utf8("C.UTF-8");
+  if (!utf8.ok()) GTEST_SKIP() << "no C.UTF-8 locale";
+  EXPECT_TRUE(LookUpCodePage(CodePage::Thread).asciiAsIs);
+  std::string out;
+  ASSERT_TRUE(WideToAnsi(page, text.data(), text.size(), out));
+  EXPECT_EQ(out, "e\xE9");
+  ASSERT_TRUE(WideToAnsi(CodePage::Thread, text.data(), text.size(), out));
+  EXPECT_EQ(out, "e\xC3\xA9");
+  WideString back;
+  ASSERT_TRUE(AnsiToWide(page, "\xE9", 1, back));
+  EXPECT_EQ(back, WideString{0xE9});
+}
+
 TEST(CodePages, OnePassConversionsStopAfterTheLastWholeCharacterThatFits) {
   LocaleScope utf8("C.UTF-8");
   if (!utf8.ok()) GTEST_SKIP() << "no C.UTF-8 locale";
