@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/TextRuns.h"
+
 namespace {
 
 // Writes the pieces of one field at the end of the text. The text is measured once: this writer
@@ -100,90 +102,59 @@ int HexDigit(char c) {
   return -1;
 }
 
-// The first occurrence of `pattern` in `text` at or after `from`, or npos. The text is tested
-// sixteen positions at a time for the pattern's first and last characters (a test that the
-// compiler turns into vector instructions where the target has them), and only the positions
-// that pass both are compared in full: the tags of a document share most of their characters,
-// so a test of one character, or a skip table, would stop almost everywhere.
-class PatternSearch {
- public:
-  explicit PatternSearch(std::string_view pattern) : pattern_(pattern) {}
-
-  size_t Find(std::string_view text, size_t from) const {
-    const size_t m = pattern_.size();
-    if (m < 2) return text.find(pattern_, from);
-    if (from > text.size() || text.size() - from < m) return std::string_view::npos;
-    const char* const data = text.data();
-    const auto first = static_cast<unsigned char>(pattern_[0]);
-    const auto last = static_cast<unsigned char>(pattern_[m - 1]);
-    size_t at = from;
-    // Whole blocks: the sixteen bytes at `at` and the sixteen at `at + m - 1` lie in the text.
-    typedef unsigned char Block __attribute__((vector_size(16)));
-    const Block firsts = Block{} + first;
-    const Block lasts = Block{} + last;
-    for (; at + m - 1 + 16 <= text.size(); at += 16) {
-      Block head;
-      Block tail;
-      memcpy(&head, data + at, 16);
-      memcpy(&tail, data + at + m - 1, 16);
-      const auto hits = (head == firsts) & (tail == lasts);
-      uint64_t halves[2];
-      memcpy(halves, &hits, 16);
-      if ((halves[0] | halves[1]) == 0) continue;
-      for (size_t k = 0; k < 16; ++k) {
-        if (hits[k] != 0 && memcmp(data + at + k + 1, pattern_.data() + 1, m - 2) == 0) {
-          return at + k;
-        }
-      }
-    }
-    for (; at + m <= text.size(); ++at) {
-      if (static_cast<unsigned char>(data[at]) == first &&
-          static_cast<unsigned char>(data[at + m - 1]) == last &&
-          memcmp(data + at + 1, pattern_.data() + 1, m - 2) == 0) {
-        return at;
-      }
-    }
-    return std::string_view::npos;
-  }
-
- private:
-  std::string_view pattern_;
-};
-
-// The search for one tag name: the argument without its leading spaces is the pattern, and the
-// name that a tag must have is the pattern without its trailing spaces.
+// The search for one tag name in one text: the argument without its leading spaces is the
+// pattern, and the name that a tag must have is the pattern without its trailing spaces.
 class TagSearch {
  public:
-  explicit TagSearch(const char* tag) : pattern_(Trimmed(tag)), search_(pattern_) {
+  TagSearch(std::string_view text, std::string_view tag)
+      : pattern_(Trimmed(tag)), scan_(text.data(), text.size(), pattern_.data(), pattern_.size()) {
     nameLength_ = pattern_.size();
     while (nameLength_ > 0 && pattern_[nameLength_ - 1] == ' ')
       --nameLength_;
+    patternHasGt_ = HasByte(pattern_.data(), pattern_.size(), '>');
   }
 
   // An empty or all-space tag is never found.
   bool Searchable() const { return nameLength_ != 0; }
-  size_t Next(std::string_view text, size_t from) const { return search_.Find(text, from); }
+  // The first occurrence of the pattern at or after `from`, which never goes back, or npos.
+  size_t Next(size_t from) {
+    const size_t at = scan_.Next(from);
+    return at == kNoPosition ? std::string_view::npos : at;
+  }
+
+  // The first ">" at or after the occurrence at `at`, or npos: one of the pattern's own, else
+  // most often the byte after the pattern.
+  size_t Close(std::string_view text, size_t at) const {
+    if (patternHasGt_) return text.find('>', at);
+    const size_t after = at + pattern_.size();
+    if (after < text.size() && text[after] == '>') return after;
+    return text.find('>', after);
+  }
 
   // Whether the occurrence at `at`, whose first ">" is at `close`, is the tag: the name between
-  // them, without trailing spaces, is the tag's name.
+  // them, without trailing spaces, is the tag's name. The pattern stands at `at`, and the name is
+  // the start of the pattern, so only the name's length is left to compare.
   bool NameMatches(std::string_view text, size_t at, size_t close) const {
+    // Most often the ">" follows the pattern, which ends in no space.
+    if (close == at + pattern_.size() && nameLength_ == pattern_.size()) return true;
     size_t nameEnd = close;
     while (nameEnd > at && text[nameEnd - 1] == ' ')
       --nameEnd;
-    return nameEnd - at == nameLength_ &&
-           memcmp(text.data() + at, pattern_.data(), nameLength_) == 0;
+    return nameEnd - at == nameLength_;
   }
 
  private:
-  static std::string_view Trimmed(const char* tag) {
-    while (*tag == ' ')
-      ++tag;
-    return tag;
+  static std::string_view Trimmed(std::string_view tag) {
+    size_t skip = 0;
+    while (skip < tag.size() && tag[skip] == ' ')
+      ++skip;
+    return tag.substr(skip);
   }
 
   std::string_view pattern_;
-  PatternSearch search_;
+  PatternScan scan_;
   size_t nameLength_;
+  bool patternHasGt_;
 };
 
 // Whether the occurrence at `at` stands after "<" (opening) or "</" (closing) inside the text.
@@ -208,7 +179,7 @@ struct TagHunt {
       from = at + 1;
       return true;
     }
-    if (close == std::string_view::npos || close < at) close = text.find('>', at);
+    if (close == std::string_view::npos) close = search.Close(text, at);
     if (close == std::string_view::npos) return false;
     if (search.NameMatches(text, at, close)) {
       start = at - (isOpening ? 1 : 2);
@@ -227,25 +198,32 @@ struct ValueText {
 
 // The value between the first opening tag and the first closing tag. Both are looked for in one
 // pass over the occurrences of the tag's name, each by the rules of XML_FindTag.
-bool FindValue(const XMLTextBuffer& document, const char* tag, ValueText& value) {
-  if (document.text == nullptr || tag == nullptr) return false;
-  const TagSearch search(tag);
+bool FindValue(std::string_view text, std::string_view tag, ValueText& value) {
+  TagSearch search(text, tag);
   if (!search.Searchable()) return false;
-  const std::string_view text(document.text);
   TagHunt open{true};
   TagHunt close{false};
   while (!open.Found() || !close.Found()) {
     const size_t from =
         std::min(open.Found() ? text.size() : open.from, close.Found() ? text.size() : close.from);
-    const size_t at = search.Next(text, from);
+    const size_t at = search.Next(from);
     if (at == std::string_view::npos) return false;
     size_t gt = std::string_view::npos;
     if (!open.Consider(search, text, at, gt) || !close.Consider(search, text, at, gt)) {
       return false;
     }
   }
-  value.begin = document.text + open.end;
+  value.begin = text.data() + open.end;
   value.length = close.start > open.end ? close.start - open.end : 0;
+  return true;
+}
+
+// The text and the tag of a descriptor's read: null when either is null.
+bool Views(const XMLTextBuffer& document, const char* tag, std::string_view& text,
+           std::string_view& name) {
+  if (document.text == nullptr || tag == nullptr) return false;
+  text = document.text;
+  name = tag;
   return true;
 }
 
@@ -315,20 +293,24 @@ bool XML_AppendBinary(XMLTextBuffer& document, const char* tag, const uint8_t* d
   return writer.ClosingTag(tag, tagLength);
 }
 
-const char* XML_FindTag(const XMLTextBuffer& document, const char* tag, bool isOpening,
+const char* XML_FindTag(std::string_view text, std::string_view tag, bool isOpening,
                         bool wantStart) {
-  if (document.text == nullptr || tag == nullptr) return nullptr;
-  const TagSearch search(tag);
+  TagSearch search(text, tag);
   if (!search.Searchable()) return nullptr;
-  const std::string_view text(document.text);
   TagHunt hunt{isOpening};
   while (!hunt.Found()) {
-    const size_t at = search.Next(text, hunt.from);
+    const size_t at = search.Next(hunt.from);
     if (at == std::string_view::npos) return nullptr;
     size_t gt = std::string_view::npos;
     if (!hunt.Consider(search, text, at, gt)) return nullptr;
   }
-  return document.text + (wantStart ? hunt.start : hunt.end);
+  return text.data() + (wantStart ? hunt.start : hunt.end);
+}
+
+const char* XML_FindTag(const XMLTextBuffer& document, const char* tag, bool isOpening,
+                        bool wantStart) {
+  std::string_view text, name;
+  return Views(document, tag, text, name) ? XML_FindTag(text, name, isOpening, wantStart) : nullptr;
 }
 
 int32_t XML_IntFromValue(const char* value, size_t length) {
@@ -349,23 +331,23 @@ int32_t XML_IntFromValue(const char* value, size_t length) {
   return magnitude >= kLimit ? INT32_MAX : static_cast<int32_t>(magnitude);
 }
 
-bool XML_ExtractInt(const XMLTextBuffer& document, const char* tag, int32_t* out) {
+bool XML_ExtractInt(std::string_view text, std::string_view tag, int32_t* out) {
   ValueText value;
-  if (out == nullptr || !FindValue(document, tag, value)) return false;
+  if (out == nullptr || !FindValue(text, tag, value)) return false;
   *out = XML_IntFromValue(value.begin, value.length);
   return true;
 }
 
-bool XML_ExtractBoolean(const XMLTextBuffer& document, const char* tag, uint8_t* out) {
+bool XML_ExtractBoolean(std::string_view text, std::string_view tag, uint8_t* out) {
   ValueText value;
-  if (out == nullptr || !FindValue(document, tag, value)) return false;
+  if (out == nullptr || !FindValue(text, tag, value)) return false;
   *out = XML_IntFromValue(value.begin, value.length) != 0 ? 1 : 0;
   return true;
 }
 
-bool XML_ExtractString(const XMLTextBuffer& document, const char* tag, char* out) {
+bool XML_ExtractString(std::string_view text, std::string_view tag, char* out) {
   ValueText value;
-  if (out == nullptr || !FindValue(document, tag, value)) return false;
+  if (out == nullptr || !FindValue(text, tag, value)) return false;
   const char* read = value.begin;
   const char* const end = value.begin + value.length;
   size_t written = 0;
@@ -390,10 +372,10 @@ bool XML_ExtractString(const XMLTextBuffer& document, const char* tag, char* out
   return true;
 }
 
-bool XML_ExtractBinary(const XMLTextBuffer& document, const char* tag, uint8_t* out,
+bool XML_ExtractBinary(std::string_view text, std::string_view tag, uint8_t* out,
                        int32_t maxBytes) {
   ValueText value;
-  if (!FindValue(document, tag, value)) return false;
+  if (!FindValue(text, tag, value)) return false;
   if (value.length % 2 != 0) return false;
   const int64_t count = std::min<int64_t>(static_cast<int64_t>(value.length / 2), maxBytes);
   if (count <= 0) return true;
@@ -407,4 +389,25 @@ bool XML_ExtractBinary(const XMLTextBuffer& document, const char* tag, uint8_t* 
     out[i] = static_cast<uint8_t>(out[i] + low);
   }
   return true;
+}
+
+bool XML_ExtractInt(const XMLTextBuffer& document, const char* tag, int32_t* out) {
+  std::string_view text, name;
+  return Views(document, tag, text, name) && XML_ExtractInt(text, name, out);
+}
+
+bool XML_ExtractBoolean(const XMLTextBuffer& document, const char* tag, uint8_t* out) {
+  std::string_view text, name;
+  return Views(document, tag, text, name) && XML_ExtractBoolean(text, name, out);
+}
+
+bool XML_ExtractString(const XMLTextBuffer& document, const char* tag, char* out) {
+  std::string_view text, name;
+  return Views(document, tag, text, name) && XML_ExtractString(text, name, out);
+}
+
+bool XML_ExtractBinary(const XMLTextBuffer& document, const char* tag, uint8_t* out,
+                       int32_t maxBytes) {
+  std::string_view text, name;
+  return Views(document, tag, text, name) && XML_ExtractBinary(text, name, out, maxBytes);
 }

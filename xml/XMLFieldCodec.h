@@ -3,13 +3,15 @@
 // and ">" escaped as "&lt;" and "&gt;", binary as two upper-case hexadecimal digits per byte.
 // The readers search the whole text for a tag and see only its first occurrence.
 //
-// Everything works on ANSI text in an XMLTextBuffer; a character is one byte. Nothing here
+// Everything works on ANSI text in an XMLTextBuffer (the readers also on a text of known length);
+// a character is one byte. Nothing here
 // allocates or keeps state, and a null text, tag or output is a refusal (false or null), never
 // a dereference.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "xml/XMLTextBuffer.h"
 
@@ -49,6 +51,16 @@ bool XML_ExtractString(const XMLTextBuffer& document, const char* tag, char* out
 // is no hexadecimal digit; the bytes written before it stay.
 bool XML_ExtractBinary(const XMLTextBuffer& document, const char* tag, uint8_t* out,
                        int32_t maxBytes);
+
+// The finder and the extractors on a text whose length is known: `text` is the document's text
+// without its terminator and `tag` the tag argument's, neither holding a NUL. They give what the
+// forms above give on a descriptor of that text and a tag of those characters.
+const char* XML_FindTag(std::string_view text, std::string_view tag, bool isOpening,
+                        bool wantStart);
+bool XML_ExtractInt(std::string_view text, std::string_view tag, int32_t* out);
+bool XML_ExtractBoolean(std::string_view text, std::string_view tag, uint8_t* out);
+bool XML_ExtractString(std::string_view text, std::string_view tag, char* out);
+bool XML_ExtractBinary(std::string_view text, std::string_view tag, uint8_t* out, int32_t maxBytes);
 
 // The int reading of a value text: at most its first 19 characters, leading white space
 // skipped, an optional sign, then decimal digits up to the first other character; 0 without a

@@ -137,7 +137,7 @@ void ReadLast(benchmark::State& state, bool other) {
 }
 
 // The codec's own part of that read: the same search and extraction on the document's ANSI text,
-// already converted.
+// already converted, whose length the conversion gave.
 void ReadLastIntCodecOnly(benchmark::State& state) {
   LocaleScope locale(state.range(1));
   if (!locale.ok()) return state.SkipWithError("no such locale");
@@ -150,7 +150,7 @@ void ReadLastIntCodecOnly(benchmark::State& state) {
   }
   AgainstMemcpy(state, document.text, [&] {
     int32_t value = 0;
-    benchmark::DoNotOptimize(XML_ExtractInt(work.Buffer(), tag.c_str(), &value));
+    benchmark::DoNotOptimize(XML_ExtractInt(work.Text(), tag, &value));
     benchmark::DoNotOptimize(value);
   });
 }

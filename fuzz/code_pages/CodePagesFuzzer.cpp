@@ -1,18 +1,19 @@
-// Arbitrary text through the code-page conversions, the runs they are built on and the working
-// text of the field exports, each checked against the plain rules written out here one unit at a
-// time. Every buffer is exactly as large as the call may use, so the sanitizers catch any access
-// past it.
+// Arbitrary text through the code-page conversions, the runs they are built on, the pattern
+// search of the field codec and the working text and tags of the field exports, each checked
+// against the plain rules written out here one unit at a time. Every buffer is exactly as large as
+// the call may use, so the sanitizers catch any access past it.
 //
 // Input: a control byte, then the text: read as bytes for the conversions to UTF-16 and as
 // little-endian units for those from it. Control bit 0 picks the locale (the C locale, whose
 // character set is taken as Latin-1, or C.UTF-8); the byte also gives a capacity for the bounded
-// conversions.
+// conversions, and its upper five bits the length of a pattern for the search.
 #include <algorithm>
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/CodePages.h"
@@ -148,6 +149,31 @@ void CheckRuns(const WideString& text, const std::string& bytes) {
     Check(wide[i] == static_cast<unsigned char>(bytes[i]));
 }
 
+// The pattern search against the standard one: the first bytes (as many as the control byte's
+// upper bits say) are the pattern, the rest the text, in storage of exactly its length. Every
+// occurrence in turn, then from every fifth start with a scan of its own.
+void CheckPatternScan(const std::string& bytes, size_t patternLength) {
+  const size_t m = std::min(patternLength, bytes.size());
+  const std::string pattern = bytes.substr(0, m);
+  const std::vector<char> text(bytes.begin() + static_cast<ptrdiff_t>(m), bytes.end());
+  const std::string_view view(text.data(), text.size());
+  const auto find = [&](size_t from) {
+    const size_t at = view.find(pattern, from);
+    return at == std::string_view::npos ? kNoPosition : at;
+  };
+  PatternScan scan(text.data(), text.size(), pattern.data(), m);
+  for (size_t from = 0; from <= text.size();) {
+    const size_t at = scan.Next(from);
+    Check(at == find(from));
+    if (at == kNoPosition) break;
+    from = at + 1;
+  }
+  for (size_t from = 0; from <= text.size() + 1; from += 5) {
+    PatternScan fresh(text.data(), text.size(), pattern.data(), m);
+    Check(fresh.Next(from) == find(from));
+  }
+}
+
 void CheckConversions(const WideString& text, const std::string& bytes, bool utf8,
                       size_t capacity) {
   // UTF-16 to bytes, whole and in two steps into storage of exactly the size.
@@ -179,6 +205,17 @@ void CheckConversions(const WideString& text, const std::string& bytes, bool utf
   const std::string head = PlainNarrow(text.substr(0, units), utf8);
   Check(head.size() == written && std::equal(head.begin(), head.end(), bounded.begin()));
   Check(head + PlainNarrow(text.substr(units, zero - units), utf8) == whole);
+
+  // The same with the page looked up once, and a tag (a text without a bound) of the units up to
+  // the first 0 unit: up to its first NUL as the codec sees it.
+  const ConversionPage page = LookUpCodePage(CodePage::Thread);
+  std::string looked;
+  Check(WideToAnsi(page, text.data(), text.size(), looked) && looked == narrow);
+  const WideString tagText = text.substr(0, zero);
+  XMLAnsiTag tag;
+  Check(tag.Load(tagText.c_str(), page));
+  Check(tag.View() == std::string_view(whole.c_str()));
+  Check(tag.View().data()[tag.View().size()] == 0);
 
   // Bytes to UTF-16, the same ways.
   const WideString widened = PlainWiden(bytes, utf8);
@@ -216,6 +253,7 @@ void CheckWorkingText(const std::string& bytes, bool utf8, uint64_t fieldSize) {
     XMLWorkingText work;
     Check(append ? work.LoadForAppend(document, fieldSize) : work.Load(document));
     Check(work.LoadedLength() == narrow.size() && narrow == work.Buffer().text);
+    Check(work.Text() == narrow);
     if (append) {
       const uint64_t capacity = static_cast<uint64_t>(kXMLDocumentCapacity);
       const uint64_t end = narrow.size() >= capacity
@@ -251,6 +289,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   }
   const size_t capacity = static_cast<size_t>(control >> 1) * bytes.size() / 64;
   CheckRuns(text, bytes);
+  CheckPatternScan(bytes, control >> 3);
   CheckConversions(text, bytes, utf8, capacity);
   CheckWorkingText(bytes, utf8, control >> 1);
   return 0;

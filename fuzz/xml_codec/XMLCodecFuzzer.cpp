@@ -103,9 +103,18 @@ void Read(const std::string& text, const std::string& tag, int32_t maxBytes) {
   // The finder and the extractors never look at the capacity.
   Document document(text, 0);
   const XMLTextBuffer& buffer = document.buffer;
+  // The same text and tag of known length, in storage of exactly their characters: the readers
+  // of such texts read no terminator and give what the others give.
+  const std::vector<char> exactText(text.begin(), text.end());
+  const std::vector<char> exactTag(tag.begin(), tag.end());
+  const std::string_view textView(exactText.data(), exactText.size());
+  const std::string_view tagView(exactTag.data(), exactTag.size());
   for (int flags = 0; flags < 4; ++flags) {
     const char* at = XML_FindTag(buffer, tag.c_str(), flags & 1, flags & 2);
     Check(at == ReferenceFind(buffer.text, tag.c_str(), flags & 1, flags & 2));
+    const char* known = XML_FindTag(textView, tagView, flags & 1, flags & 2);
+    Check((known == nullptr) == (at == nullptr));
+    if (known != nullptr) Check(known - exactText.data() == at - buffer.text);
   }
   // The extractors find both tags in one pass: the value must be the one between the tags that
   // the finder gives.
@@ -117,6 +126,8 @@ void Read(const std::string& text, const std::string& tag, int32_t maxBytes) {
   if (found) {
     Check(value == XML_IntFromValue(open, close > open ? static_cast<size_t>(close - open) : 0));
   }
+  int32_t knownValue = 0;
+  Check(XML_ExtractInt(textView, tagView, &knownValue) == found && knownValue == value);
   uint8_t flag = 0;
   if (XML_ExtractBoolean(buffer, tag.c_str(), &flag)) Check(flag <= 1);
   const std::string_view valueText =
@@ -124,6 +135,9 @@ void Read(const std::string& text, const std::string& tag, int32_t maxBytes) {
   std::vector<char> out(kXMLExtractTextRoom);
   Check(XML_ExtractString(buffer, tag.c_str(), out.data()) == found);
   if (found) Check(out.data() == ReferenceText(valueText));
+  std::vector<char> knownOut(kXMLExtractTextRoom);
+  Check(XML_ExtractString(textView, tagView, knownOut.data()) == found);
+  if (found) Check(strcmp(knownOut.data(), out.data()) == 0);
   // The binary reading: even length, then at most maxBytes bytes of two digits each; the bytes
   // before a bad digit, and the high nibble of a bad second digit, stay written.
   const size_t room = static_cast<size_t>(std::max(maxBytes, 0));
@@ -139,6 +153,9 @@ void Read(const std::string& text, const std::string& tag, int32_t maxBytes) {
   }
   Check(binary == well);
   Check(bytes == expected);
+  std::vector<uint8_t> knownBytes(room, 0xEE);
+  Check(XML_ExtractBinary(textView, tagView, knownBytes.data(), maxBytes) == binary);
+  Check(knownBytes == bytes);
 }
 
 // Each appender on a fresh copy: the text before it stays, and nothing passes the capacity.

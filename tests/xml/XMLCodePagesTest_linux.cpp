@@ -58,4 +58,46 @@ TEST(XMLCodePages, DocumentsOfCharactersOfSeveralBytesReadAndAppendWhole) {
   }
 }
 
+// Tags go through the thread's character set as documents do: narrowed as they are when ASCII,
+// else converted, with the replacement for a character that the set lacks, however long the tag.
+TEST(XMLCodePages, TagsOfEveryKindFindTheirFields) {
+  const WideString euro = Wide("A") + WCHAR(0x20AC);
+  const WideString accent = Wide("caf") + WCHAR(0xE9);
+  const WideString longAscii = Wide(std::string(70, 'T'));
+  const WideString longAccents = Wide(std::string(40, 'T')) + WideString(30, 0xE9);
+  struct Case {
+    const char* locale;
+    WideString tag;
+    WideString documentTag;  // the tag as the document holds it
+  };
+  const Case cases[] = {
+      {"C", euro, Wide("A?")},  // the C locale's Latin-1 has no euro sign
+      {"C", accent, accent},
+      {"C", longAscii, longAscii},
+      {"C", longAccents, longAccents},
+      {"C.UTF-8", euro, euro},
+      {"C.UTF-8", accent, accent},
+      {"C.UTF-8", longAscii, longAscii},
+      {"C.UTF-8", longAccents, longAccents},
+  };
+  for (const Case& c : cases) {
+    LocaleScope locale(c.locale);
+    if (!locale.ok()) GTEST_SKIP() << "no " << c.locale << " locale";
+    const WideString text = Wide("<") + c.documentTag + Wide(">41</") + c.documentTag +
+                            Wide(">\r\n<") + c.tag + Wide(">42</") + c.tag + Wide(">\r\n");
+    BSTR document = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(_XML_ParseInt(&document, c.tag.c_str()), 41)
+        << c.locale << " " << Narrow(c.tag.c_str());
+    BSTR before = document;
+    ASSERT_EQ(_XML_AddInt(&document, c.tag.c_str(), 43), 1);
+    SysFreeString(before);
+    const WideString field =
+        Wide("<") + c.documentTag + Wide(">43</") + c.documentTag + Wide(">\r\n");
+    EXPECT_EQ(WideString(document).substr(SysStringLen(document) - field.size()), field)
+        << c.locale;
+    SysFreeString(document);
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "xml/XMLFieldCodec.h"
@@ -221,6 +222,47 @@ TEST(XMLExtract, ReadsIntsAndBooleans) {
     uint8_t flag = 77;
     EXPECT_TRUE(XML_ExtractBoolean(document.buffer(), "A", &flag)) << c.text;
     EXPECT_EQ(flag, c.value != 0 ? 1 : 0) << c.text;
+  }
+}
+
+// The readers on a text of known length, in storage of exactly its characters (no terminator to
+// read), give what they give on the terminated text.
+TEST(XMLExtract, TextsOfKnownLengthReadAsTerminatedOnes) {
+  const char* texts[] = {
+      "",           "<A>12</A>",          "</A><A>12</A>",       "<A >3</A >",  "<A>1",
+      "x<A>7</A>",  "<AB>1</AB><A>2</A>", "<A>&lt;4142&gt;</A>", "<A>0A0B</A>", "<A>1</A><A>2</A>",
+      "<A <A>5</A>"};
+  for (const char* text : texts) {
+    for (const char* tag : {"A", " A ", "AB", "B", ""}) {
+      const std::string where = std::string(text) + " / '" + tag + "'";
+      Document document(text);
+      const std::vector<char> exact(text, text + strlen(text));
+      const std::string_view view(exact.data(), exact.size());
+      for (int flags = 0; flags < 4; ++flags) {
+        const char* terminated = XML_FindTag(document.buffer(), tag, flags & 1, flags & 2);
+        const char* known = XML_FindTag(view, tag, flags & 1, flags & 2);
+        ASSERT_EQ(known == nullptr, terminated == nullptr) << where;
+        if (known != nullptr) {
+          EXPECT_EQ(known - exact.data(), terminated - document.buffer().text) << where;
+        }
+      }
+      int32_t value = 0, known = 0;
+      ASSERT_EQ(XML_ExtractInt(view, tag, &known), XML_ExtractInt(document.buffer(), tag, &value))
+          << where;
+      EXPECT_EQ(known, value) << where;
+      uint8_t flag = 0, knownFlag = 0;
+      ASSERT_EQ(XML_ExtractBoolean(view, tag, &knownFlag),
+                XML_ExtractBoolean(document.buffer(), tag, &flag));
+      EXPECT_EQ(knownFlag, flag) << where;
+      std::vector<char> out(kXMLExtractTextRoom), knownOut(kXMLExtractTextRoom);
+      ASSERT_EQ(XML_ExtractString(view, tag, knownOut.data()),
+                XML_ExtractString(document.buffer(), tag, out.data()));
+      EXPECT_STREQ(knownOut.data(), out.data()) << where;
+      uint8_t bytes[4] = {}, knownBytes[4] = {};
+      ASSERT_EQ(XML_ExtractBinary(view, tag, knownBytes, 4),
+                XML_ExtractBinary(document.buffer(), tag, bytes, 4));
+      EXPECT_EQ(memcmp(knownBytes, bytes, 4), 0) << where;
+    }
   }
 }
 
