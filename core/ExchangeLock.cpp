@@ -20,7 +20,7 @@ constexpr bool kCheckReentry = true;
 std::atomic<uint32_t> state{0};
 std::mutex sleepLock;
 std::condition_variable woken;
-thread_local bool heldHere = false;
+[[maybe_unused]] thread_local bool heldHere = false;  // debug builds: this thread holds it
 
 // How often a taker tries again before it sleeps: fetches on other threads hold the lock for
 // tens of nanoseconds, an exchange for milliseconds or more.
