@@ -5,10 +5,10 @@
 // lock from its selection to its last link call; the record lists and buffers of the contexts
 // are used under it too.
 //
-// Taking it uncontended is one atomic exchange, giving it back another: a record fetch takes it
-// for every record. A waiter blocks (an exchange may take seconds). The lock is not recursive:
-// code that runs inside a held lock receives the holder as an argument (`const ExchangeLock&`),
-// and a debug build stops at once when a thread would take it twice.
+// Taking it uncontended is one atomic compare-and-swap, giving it back a plain store: a record
+// fetch takes it for every record. A waiter blocks (an exchange may take seconds). The lock is not
+// recursive: code that runs inside a held lock receives the holder as an argument (`const
+// ExchangeLock&`), and a debug build stops at once when a thread would take it twice.
 #pragma once
 
 class ExchangeLock {

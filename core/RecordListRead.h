@@ -22,6 +22,12 @@ enum class Transfer : uint8_t {
   TwoPart,  // an 8-byte split header (p, q), then up to two bulk blocks of p and q records
 };
 
+// The words of the route tables' transfer and echo columns.
+constexpr Transfer kOnePart = Transfer::OnePart;
+constexpr Transfer kTwoPart = Transfer::TwoPart;
+constexpr bool kEcho = true;
+constexpr bool kNoEcho = false;
+
 // When the 4-byte read mark follows the reply of the mark command.
 enum class MarkTiming : uint8_t {
   Always,         // received before the status is looked at, also after a refusal

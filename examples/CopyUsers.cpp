@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "HostSupport.h"
 #include "ORVEXDLL.h"
 #include "UserCopy.h"
 
@@ -27,27 +28,13 @@ int Usage() {
 }
 
 bool ParsePort(const char* text, uint32_t* port) {
-  char* end = nullptr;
-  const unsigned long v = std::strtoul(text, &end, 10);
-  if (*text == 0 || *end != 0 || v == 0 || v > 0xFFFF) return false;
-  *port = static_cast<uint32_t>(v);
-  return true;
-}
-
-uint32_t LastError(uint32_t machine) {
-  uint32_t code = 0;
-  _GetLastError(machine, &code);
-  return code;
+  return ParseUnsigned(text, 0xFFFF, port) && *port != 0;
 }
 
 // Connects `machine` and checks that the terminal answered the probe.
 bool Connect(uint32_t machine, const char* what, const char* address, uint32_t port) {
-  std::basic_string<WCHAR> wide;
-  for (const char* p = address; *p != 0; ++p)
-    wide.push_back(static_cast<WCHAR>(static_cast<unsigned char>(*p)));
-  BSTR text = SysAllocString(wide.c_str());
-  const int32_t connected = _ConnectTcpip(machine, &text, port, 0);
-  SysFreeString(text);
+  HostText text(address);
+  const int32_t connected = _ConnectTcpip(machine, text.Address(), port, 0);
   if (connected == 0) {
     std::fprintf(stderr, "cannot connect to the %s at %s:%u\n", what, address, port);
     return false;
@@ -62,19 +49,9 @@ bool Connect(uint32_t machine, const char* what, const char* address, uint32_t p
   return true;
 }
 
-// "[#####.....]  50%  50/100 users" on the terminal, redrawn after each user.
+// The bar on the terminal, redrawn after each user.
 void ShowProgress(void*, uint32_t done, uint32_t total) {
-  constexpr int kWidth = 40;
-  if (total == 0) return;
-  const int filled = static_cast<int>(static_cast<uint64_t>(done) * kWidth / total);
-  char bar[kWidth + 1];
-  for (int i = 0; i < kWidth; ++i)
-    bar[i] = i < filled ? '#' : '.';
-  bar[kWidth] = 0;
-  std::fprintf(stderr, "\r[%s] %3u%%  %u/%u users", bar,
-               static_cast<unsigned>(static_cast<uint64_t>(done) * 100 / total), done, total);
-  if (done == total) std::fputc('\n', stderr);
-  std::fflush(stderr);
+  DrawProgress(done, total, "users");
 }
 
 void PrintNumbers(const char* heading, const std::vector<uint32_t>& numbers) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "HostSupport.h"
 #include "ORVEXDLL.h"
 
 namespace {
@@ -29,51 +30,9 @@ int Usage() {
   return 2;
 }
 
-bool ParseUnsigned(const char* text, uint32_t limit, uint32_t* value) {
-  char* end = nullptr;
-  const unsigned long v = std::strtoul(text, &end, 10);
-  if (*text == 0 || *end != 0 || v > limit) return false;
-  *value = static_cast<uint32_t>(v);
-  return true;
-}
-
-// A BSTR of an ASCII text, owned here.
-class HostText {
- public:
-  explicit HostText(const char* ascii) {
-    std::basic_string<WCHAR> wide;
-    for (const char* p = ascii; *p != 0; ++p)
-      wide.push_back(static_cast<WCHAR>(static_cast<unsigned char>(*p)));
-    text_ = SysAllocString(wide.c_str());
-  }
-  ~HostText() { SysFreeString(text_); }
-  HostText(const HostText&) = delete;
-  HostText& operator=(const HostText&) = delete;
-  BSTR* Address() { return &text_; }
-
- private:
-  BSTR text_;
-};
-
-// Draws "[#####.....]  50%  8000/16000 bytes" on the terminal while a block moves.
+// The bar on the terminal while a block moves.
 void ORVEX_STDCALL ShowProgress(uint32_t, uint32_t done, uint32_t total) {
-  constexpr int kWidth = 40;
-  if (total == 0) return;
-  const int filled = static_cast<int>(static_cast<uint64_t>(done) * kWidth / total);
-  char bar[kWidth + 1];
-  for (int i = 0; i < kWidth; ++i)
-    bar[i] = i < filled ? '#' : '.';
-  bar[kWidth] = 0;
-  std::fprintf(stderr, "\r[%s] %3u%%  %u/%u bytes", bar,
-               static_cast<unsigned>(static_cast<uint64_t>(done) * 100 / total), done, total);
-  if (done == total) std::fputc('\n', stderr);
-  std::fflush(stderr);
-}
-
-uint32_t LastError(uint32_t machine) {
-  uint32_t code = 0;
-  _GetLastError(machine, &code);
-  return code;
+  DrawProgress(done, total, "bytes");
 }
 
 void When(char (&text)[32], int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,

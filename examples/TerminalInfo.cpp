@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "HostSupport.h"
 #include "ORVEXDLL.h"
 
 namespace {
@@ -23,46 +24,6 @@ struct Options {
 int Usage() {
   std::fprintf(stderr, "usage: orvex-terminal-info [--set-time] [--machine N] ADDRESS PORT\n");
   return 2;
-}
-
-bool ParseUnsigned(const char* text, uint32_t limit, uint32_t* value) {
-  char* end = nullptr;
-  const unsigned long v = std::strtoul(text, &end, 10);
-  if (*text == 0 || *end != 0 || v > limit) return false;
-  *value = static_cast<uint32_t>(v);
-  return true;
-}
-
-// A BSTR of an ASCII text, owned here.
-class HostText {
- public:
-  explicit HostText(const char* ascii) {
-    std::basic_string<WCHAR> wide;
-    for (const char* p = ascii; *p != 0; ++p)
-      wide.push_back(static_cast<WCHAR>(static_cast<unsigned char>(*p)));
-    text_ = SysAllocString(wide.c_str());
-  }
-  HostText() = default;
-  ~HostText() { SysFreeString(text_); }
-  HostText(const HostText&) = delete;
-  HostText& operator=(const HostText&) = delete;
-  BSTR* Address() { return &text_; }
-  // The text for printing: characters outside ASCII as '?'.
-  std::string Printable() const {
-    std::string out;
-    for (UINT i = 0; text_ != nullptr && i < SysStringLen(text_); ++i)
-      out.push_back(text_[i] >= 0x20 && text_[i] < 0x7F ? static_cast<char>(text_[i]) : '?');
-    return out;
-  }
-
- private:
-  BSTR text_ = nullptr;
-};
-
-uint32_t LastError(uint32_t machine) {
-  uint32_t code = 0;
-  _GetLastError(machine, &code);
-  return code;
 }
 
 // What could not be read: its line says so, and the program ends with 1.

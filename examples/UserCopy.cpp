@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "HostSupport.h"
 #include "ORVEXDLL.h"
 
 namespace {
@@ -11,38 +12,10 @@ constexpr uint32_t kSendFailed = 2;
 constexpr uint32_t kReceiveFailed = 3;
 constexpr uint32_t kNoMoreEntries = 6;
 
-uint32_t LastError(uint32_t machine) {
-  uint32_t code = 0;
-  _GetLastError(machine, &code);
-  return code;
-}
-
 bool LinkLost(uint32_t machine) {
   const uint32_t code = LastError(machine);
   return code == kSendFailed || code == kReceiveFailed;
 }
-
-// A BSTR the program owns.
-class OwnedText {
- public:
-  explicit OwnedText(const char* ascii) {
-    WCHAR wide[64];
-    size_t n = 0;
-    for (; ascii[n] != 0 && n + 1 < sizeof wide / sizeof wide[0]; ++n)
-      wide[n] = static_cast<WCHAR>(ascii[n]);
-    wide[n] = 0;
-    text_ = SysAllocString(wide);
-  }
-  OwnedText() = default;
-  ~OwnedText() { SysFreeString(text_); }
-  OwnedText(const OwnedText&) = delete;
-  OwnedText& operator=(const OwnedText&) = delete;
-  BSTR* Address() { return &text_; }
-  bool IsZero() const { return text_ != nullptr && text_[0] == '0' && text_[1] == 0; }
-
- private:
-  BSTR text_ = nullptr;
-};
 
 // The source's users: each enrolment number with the backup numbers of its pieces, ascending.
 struct Listing {
@@ -57,7 +30,7 @@ bool ListUsers(uint32_t source, Listing& listing, std::string& failure) {
     return false;
   }
   // Only the entries of 16 and 20 bytes write the last big user id; start it at 0 to see them.
-  OwnedText zero("0");
+  HostText zero("0");
   _SetLastBigUserId_AsString1(source, 1, zero.Address(), nullptr, nullptr);
   uint32_t enroll = 0, machine = 0, backup = 0, privilege = 0, enable = 0;
   while (_GetAllUserID(source, &enroll, &machine, &backup, &privilege, &enable) != 0) {
@@ -69,10 +42,10 @@ bool ListUsers(uint32_t source, Listing& listing, std::string& failure) {
               std::to_string(LastError(source)) + ")";
     return false;
   }
-  OwnedText decimal, hexadecimal, base36;
+  HostText decimal, hexadecimal, base36;
   _GetLastBigUserId_AsString1(source, 1, decimal.Address(), hexadecimal.Address(),
                               base36.Address());
-  listing.bigIds = !listing.users.empty() && !decimal.IsZero();
+  listing.bigIds = !listing.users.empty() && decimal.Printable() != "0";
   return true;
 }
 

@@ -5,11 +5,6 @@
 
 namespace {
 
-constexpr bool kEcho = true;
-constexpr bool kNoEcho = false;
-constexpr Transfer kOnePart = Transfer::OnePart;
-constexpr Transfer kTwoPart = Transfer::TwoPart;
-
 // clang-format off
 constexpr GeneralLogReadRoute kReadRoutes[] = {
   // family         version            _ReadGeneralLogData         _ReadAllGLogData         R   transfer  echo

@@ -4,11 +4,6 @@
 
 namespace {
 
-constexpr bool kEcho = true;
-constexpr bool kNoEcho = false;
-constexpr Transfer kOnePart = Transfer::OnePart;
-constexpr Transfer kTwoPart = Transfer::TwoPart;
-
 // clang-format off
 constexpr SuperLogReadRoute kReadRoutes[] = {
   // family         version           _ReadSuperLogData          _ReadAllSLogData          R   transfer  echo

@@ -1,4 +1,5 @@
-// Large blocks taken straight from the system: reserved, not touched until used.
+// Blocks of whole pages taken straight from the system, for storage about to be written: a
+// record list's storage, taken when its records are about to arrive.
 #pragma once
 
 #include <cstddef>

@@ -4,10 +4,12 @@
 // The benchmarks are built natively only.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <chrono>
 
 #include <atomic>
 #include <cstring>
@@ -78,7 +80,7 @@ void BM_LinkDownload(benchmark::State& state) {
 }
 
 // The same download through the library: connect, probe, and _ReadAllGLogData into the
-// context's record buffer.
+// context's record buffer, read again and again into the same context (its storage warm).
 bool ConnectLibrary(const TerminalSimulator& simulator) {
   WideString text;
   for (char c : std::string("127.0.0.1"))
@@ -107,6 +109,41 @@ void BM_LibraryDownload(benchmark::State& state) {
     }
   }
   _Disconnect(kMachine);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kRecords);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBytes);
+}
+
+// A host's first download: into a new context, whose record storage this read takes and whose
+// pages it touches for the first time. Timed: the download alone; the connect before it (with
+// its probe) is reported apart, as connect_ms.
+void BM_LibraryFirstDownload(benchmark::State& state) {
+  ScriptedLinkDetach();
+  TerminalSimulator simulator({.family = 2, .version = 1042, .records = kRecords});
+  if (!simulator.Start()) {
+    state.SkipWithError("the simulator cannot listen");
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  double connectSeconds = 0;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    if (!ConnectLibrary(simulator)) {
+      state.SkipWithError("no connection");
+      break;
+    }
+    const Clock::time_point connected = Clock::now();
+    if (_ReadAllGLogData(kMachine) != 1) {
+      state.SkipWithError("the download failed");
+      break;
+    }
+    const Clock::time_point downloaded = Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(downloaded - connected).count());
+    connectSeconds += std::chrono::duration<double>(connected - start).count();
+    _Disconnect(kMachine);
+  }
+  _Disconnect(kMachine);
+  state.counters["connect_ms"] =
+      state.iterations() == 0 ? 0 : connectSeconds * 1000 / static_cast<double>(state.iterations());
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kRecords);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBytes);
 }
@@ -206,6 +243,7 @@ void BM_PlainSocketBaseline(benchmark::State& state) {
 
 BENCHMARK(BM_LinkDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LibraryDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LibraryFirstDownload)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_LibrarySuperLogDownload)->Arg(5)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainSocketBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -16,10 +16,6 @@
 #include "ORVEXDLL.h"
 #include "core/DeviceRegistry.h"
 #include "core/ExchangeLock.h"
-#include "core/ExportGuard.h"
-#include "logs/GeneralLogFetch.h"
-#include "logs/GeneralLogRoutes.h"
-#include "platform/DeviceLink.h"
 #include "standins/simulator/TerminalSimulator.h"
 #include "tests/support/HostStrings.h"
 #include "tests/support/LinkScript.h"
@@ -147,8 +143,9 @@ void LookupAmongThousand(benchmark::State& state) {
 }
 BENCHMARK(LookupAmongThousand);
 
-// One uncontended fetch export call, as it is (it takes the exchange lock), next to the same
-// call whose fetch frame takes no lock. The selection goes to the link stand-in's transport.
+// One uncontended fetch export call (it takes the exchange lock, and finds the context under it).
+// The selection goes to the link stand-in's transport. Next to it below: what one take and
+// release of the lock costs, the whole of what the lock adds to any export.
 constexpr uint32_t kFetchMachine = 3;
 constexpr uint32_t kFetchRecords = 1u << 20;
 
@@ -175,40 +172,6 @@ void FetchExportWithLock(benchmark::State& state) {
 }
 BENCHMARK(FetchExportWithLock);
 
-// The same export frame and fetch without the exchange lock: the baseline of the one above.
-int32_t FetchWithoutLock(uint32_t machine, const GLogOutputs& out) {
-  return WithContext(machine, [&](DeviceContext& context) {
-    const GeneralLogFetchRoute& route = FindGeneralLogFetchRoute(context.family, context.version);
-    RecordList& list = context.glog;
-    const uint32_t size = route.recordSize.Of(context.version);
-    if (machine != list.machine) return context.RejectArgument();
-    if (list.cursor >= list.count || uint64_t{list.cursor + 1} * size > context.dataBuffer.size())
-      return context.NoMoreRecords();
-    LinkSelectMachine(machine);
-    const GLogFields f = route.decoder.decode(
-        context.dataBuffer.data() + size_t{list.cursor} * size, {machine, context.family, 0});
-    *out.extraValue = static_cast<int32_t>(f.extraValue);
-    *out.enrollNumber = static_cast<int32_t>(f.enrollNumber);
-    *out.enrollMachine = static_cast<int32_t>(f.enrollMachine);
-    *out.modeCode = static_cast<int32_t>(f.modeCode);
-    SplitDeviceTime(f.time, out.year, out.month, out.day, out.hour, out.minute, out.second);
-    *out.year += 2000;
-    ++list.cursor;
-    return context.Succeeded();
-  });
-}
-
-void FetchExportWithoutLock(benchmark::State& state) {
-  DeviceContext& context = ContextWithRecords();
-  int32_t v[10];
-  for (auto _ : state) {
-    if (context.glog.cursor == kFetchRecords) context.glog.cursor = 0;
-    benchmark::DoNotOptimize(FetchWithoutLock(
-        kFetchMachine, {v, v + 1, v + 2, v + 3, v + 4, v + 5, v + 6, v + 7, v + 8, v + 9}));
-  }
-  Registry()->Clear();
-}
-BENCHMARK(FetchExportWithoutLock);
 
 // What the lock adds to any export that takes it: one uncontended take and release.
 void ExchangeLockPair(benchmark::State& state) {

@@ -19,27 +19,8 @@
 
 namespace {
 
-class DeviceOverTcp : public OverLoopback {
+class DeviceOverTcp : public HostOverLoopback {
  protected:
-  void TearDown() override {
-    _DisconnectAll();
-    OverLoopback::TearDown();
-  }
-
-  TerminalSimulator& Connected(uint32_t machine, const TerminalConfig& config) {
-    TerminalSimulator& terminal = StartTerminal(config);
-    Bstr address("127.0.0.1");
-    EXPECT_EQ(_ConnectTcpip(machine, &address, terminal.Port(), 0), 1);
-    EXPECT_EQ(LastError(machine), 0u);
-    return terminal;
-  }
-
-  static uint32_t LastError(uint32_t machine) {
-    uint32_t code = 99;
-    _GetLastError(machine, &code);
-    return code;
-  }
-
   static int32_t Status(uint32_t machine, int32_t index) {
     int32_t value = -1;
     EXPECT_EQ(_GetDeviceStatus(machine, index, &value), 1) << "status " << index;

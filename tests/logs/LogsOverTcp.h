@@ -9,28 +9,8 @@
 #include "tests/standins/LoopbackTerminal.h"
 #include "tests/support/HostStrings.h"
 
-class LogsOverTcp : public OverLoopback {
+class LogsOverTcp : public HostOverLoopback {
  protected:
-  void TearDown() override {
-    _DisconnectAll();
-    OverLoopback::TearDown();
-  }
-
-  // Starts a terminal and connects `machine` to it; the test stops at once when it cannot.
-  TerminalSimulator& Connected(uint32_t machine, const TerminalConfig& config) {
-    TerminalSimulator& terminal = StartTerminal(config);
-    Bstr address("127.0.0.1");
-    EXPECT_EQ(_ConnectTcpip(machine, &address, terminal.Port(), 0), 1);
-    EXPECT_EQ(LastError(machine), 0u);
-    return terminal;
-  }
-
-  static uint32_t LastError(uint32_t machine) {
-    uint32_t code = 99;
-    _GetLastError(machine, &code);
-    return code;
-  }
-
   static ContextRef Context(uint32_t machine) { return Registry()->FindDeviceContext(machine); }
 };
 

@@ -12,24 +12,11 @@
 
 namespace {
 
-class GeneralLogOverTcp : public OverLoopback {
+class GeneralLogOverTcp : public HostOverLoopback {
  protected:
   void TearDown() override {
     _SetTranseiveCallback(nullptr, 0);
-    _DisconnectAll();
-    OverLoopback::TearDown();
-  }
-
-  void Connect(uint32_t machine, const TerminalSimulator& terminal) {
-    Bstr address("127.0.0.1");
-    ASSERT_EQ(_ConnectTcpip(machine, &address, terminal.Port(), 0), 1);
-    ASSERT_EQ(LastError(machine), 0u);
-  }
-
-  static uint32_t LastError(uint32_t machine) {
-    uint32_t code = 99;
-    _GetLastError(machine, &code);
-    return code;
+    HostOverLoopback::TearDown();
   }
 };
 

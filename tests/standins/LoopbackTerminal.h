@@ -45,5 +45,19 @@ class OverLoopback : public testing::Test {
   std::vector<uint32_t> opened_;
 };
 
+// A host over loopback: terminals connected through the exports as a host connects them, every
+// number disconnected after each test.
+class HostOverLoopback : public OverLoopback {
+ protected:
+  void TearDown() override;
+
+  // Connects `machine` to the terminal; the test stops at once when it cannot, or when the
+  // probe is not answered.
+  void Connect(uint32_t machine, const TerminalSimulator& terminal);
+  // Starts a terminal and connects `machine` to it (a failure fails the test).
+  TerminalSimulator& Connected(uint32_t machine, const TerminalConfig& config);
+  static uint32_t LastError(uint32_t machine);
+};
+
 // A loopback port on which nothing listens (bound once, then released).
 uint16_t UnusedLoopbackPort();

@@ -1,59 +1,30 @@
 #include <windows.h>
 
-#include <cstddef>
-#include <vector>
-
 #include "tests/support/OpenHandles.h"
 
 namespace {
 
-// The system's list of open handles (NtQuerySystemInformation, class 16). GetProcessHandleCount
-// would be the plain way, but Wine answers it with 0.
-constexpr ULONG kSystemHandleInformation = 16;
-constexpr LONG kInfoLengthMismatch = static_cast<LONG>(0xC0000004);
-
-struct HandleEntry {
-  ULONG ownerProcessId;
-  BYTE objectType;
-  BYTE flags;
-  USHORT value;
-  PVOID object;
-  ULONG access;
-};
-
-struct HandleList {
-  ULONG count;
-  HandleEntry entries[1];
-};
-
-using QuerySystemInformation = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
+// Handle values are multiples of 4, given out lowest free first. The count looks at every value
+// up to the highest it has seen in use and this many beyond it, so that a run of closed handles
+// below a newer one is looked past.
+constexpr uintptr_t kLookBeyond = 4096;
+constexpr uintptr_t kHandleStep = 4;
 
 }  // namespace
 
+// Asks about this process's own handles one value at a time. GetProcessHandleCount would be the
+// plain way, but Wine answers it with 0; and the system's list of every process's handles
+// (NtQuerySystemInformation) at times crashes Wine's server while other programs run under it,
+// taking them all along.
 uint32_t OpenHandleCount() {
-  const auto query = reinterpret_cast<QuerySystemInformation>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
-  if (query == nullptr) return 0;
-  std::vector<HandleEntry> buffer(4096);
-  for (;;) {
-    ULONG needed = 0;
-    const ULONG bytes = static_cast<ULONG>(buffer.size() * sizeof(HandleEntry));
-    const LONG status = query(kSystemHandleInformation, buffer.data(), bytes, &needed);
-    if (status == kInfoLengthMismatch) {
-      buffer.resize(buffer.size() * 2);
-      continue;
-    }
-    if (status != 0) return 0;
-    break;
-  }
-  const auto* list = reinterpret_cast<const HandleList*>(buffer.data());
-  const size_t room =
-      (buffer.size() * sizeof(HandleEntry) - offsetof(HandleList, entries)) / sizeof(HandleEntry);
-  const size_t listed = list->count < room ? list->count : room;
-  const DWORD self = GetCurrentProcessId();
   uint32_t count = 0;
-  for (size_t i = 0; i < listed; ++i) {
-    if (list->entries[i].ownerProcessId == self) ++count;
+  uintptr_t highest = 0;
+  for (uintptr_t value = kHandleStep; value <= highest + kLookBeyond; value += kHandleStep) {
+    DWORD flags = 0;
+    if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) {
+      ++count;
+      highest = value;
+    }
   }
   return count;
 }

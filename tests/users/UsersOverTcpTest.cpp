@@ -31,19 +31,7 @@ uint32_t LastError(uint32_t machine) {
   return code;
 }
 
-class UsersOverTcp : public OverLoopback {
- protected:
-  void TearDown() override {
-    _DisconnectAll();
-    OverLoopback::TearDown();
-  }
-
-  void Connect(uint32_t machine, const TerminalSimulator& terminal) {
-    Bstr address("127.0.0.1");
-    ASSERT_EQ(_ConnectTcpip(machine, &address, terminal.Port(), 0), 1);
-    ASSERT_EQ(LastError(machine), 0u);
-  }
-};
+class UsersOverTcp : public HostOverLoopback {};
 
 struct ListEntry {
   uint32_t enroll, machine, backup, privilege, enable;
