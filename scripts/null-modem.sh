@@ -49,14 +49,14 @@ stop_pairs() {
 }
 
 start_pairs() {
-  local spec port peer lock
+  local pair port peer lock
   local -a ends
   mkdir -p "$state" "$locks"
   stop_pairs
-  for spec in "$@"; do
-    port=${spec#hang-up:}
+  for pair in "$@"; do
+    port=${pair#hang-up:}
     peer=$((port + offset))
-    if [[ $spec == hang-up:* ]]; then
+    if [[ $pair == hang-up:* ]]; then
       # The test's end first, waiting until the test opens it: socat then holds no handle of its
       # own on it, so that it ends when the test closes it. COM n appears only after that.
       ends=("pty,raw,echo=0,wait-slave,pty-interval=0.01,link=$devices/com$peer"
