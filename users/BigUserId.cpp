@@ -25,8 +25,8 @@ void WriteBigUserId(const UInt128& id, uint8_t* bytes) {
     WriteU32(bytes + 4 * i, id.words[i]);
 }
 
-// The set without a text to read: the Part keeps the 5 stored before an exchange, though none
-// follows.
+// The set without a text to read: it keeps the 5 that is stored before an exchange, though no
+// exchange follows.
 int32_t NoBigUserIdText(DeviceContext& context) {
   context.lastError = kErrorRefused;
   return 0;
