@@ -7,11 +7,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ORVEXDLL.h"
+#include "bench/general_log/LogBenchRecords.h"
 #include "core/DeviceRegistry.h"
 #include "core/DeviceTime.h"
 #include "logs/GeneralLogBrandRecords.h"
@@ -21,7 +21,6 @@
 namespace {
 
 constexpr uint32_t kMachine = 5;
-constexpr uint32_t kMostRecords = 1000000;
 
 struct Sample {
   uint32_t family, version, recordSize;
@@ -29,11 +28,7 @@ struct Sample {
   bool twoPart;
   const char* name;
 
-  // 1,000,000, or as many as dataBuffer holds.
-  uint32_t Records() const {
-    const uint32_t fit = static_cast<uint32_t>(kDataBufferSize / recordSize);
-    return fit < kMostRecords ? fit : kMostRecords;
-  }
+  uint32_t Records() const { return RecordsThatFit(recordSize); }
 };
 
 const Sample kSamples[] = {
@@ -54,15 +49,8 @@ const Sample kSamples[] = {
 };
 constexpr int kLastSample = sizeof kSamples / sizeof kSamples[0] - 1;
 
-// Records whose times spread over the whole DeviceTime range and whose bytes all vary.
 std::vector<uint8_t> MakeRecords(const Sample& sample) {
-  std::vector<uint8_t> bytes(size_t{sample.Records()} * sample.recordSize);
-  uint32_t state = 12345;
-  for (uint8_t& b : bytes) {
-    state = state * 1103515245u + 12345u;
-    b = static_cast<uint8_t>(state >> 16);
-  }
-  return bytes;
+  return ::MakeRecords(sample.Records(), sample.recordSize, 12345);
 }
 
 // The all-records read of the sample's records, one part or two (all in the first).
@@ -77,18 +65,8 @@ LinkScript ReadScript(const Sample& sample, const std::vector<uint8_t>& records)
 
 // Registers the machine and reads the records into its general log through the scripted link.
 DeviceContext& ReadRecords(const Sample& sample, const std::vector<uint8_t>& records) {
-  Registry()->Clear();
-  DeviceContext& context = *Registry()->CreateDeviceContext(kMachine);
-  context.family = sample.family;
-  context.version = sample.version;
-  ReadScript(sample, records).Install();
-  if (_ReadAllGLogData(kMachine) != 1 || ScriptedLinkPending() != 0) {
-    Registry()->Clear();
-    throw std::runtime_error("read failed");
-  }
-  // The fetches select the number in the real transport, as a host's do.
-  ScriptedLinkDetach();
-  return context;
+  return ReadThroughScript(kMachine, sample.family, sample.version, ReadScript(sample, records),
+                           _ReadAllGLogData);
 }
 
 std::string Label(const Sample& sample) {
@@ -110,9 +88,7 @@ void BM_FetchThroughExport(benchmark::State& state) {
     }
   }
   if (context.glog.cursor != n) state.SkipWithError("not every record was fetched");
-  state.counters["per_fetch"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * n,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  CountPerFetch(state, n);
   state.SetLabel(Label(sample));
   Registry()->Clear();
 }
@@ -175,9 +151,7 @@ void BM_InlinedBaseline(benchmark::State& state) {
   int32_t v[10];
   for (auto _ : state)
     kInlinedLoops[state.range(0)](records.data(), n, sample.recordSize, input, v);
-  state.counters["per_fetch"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * n,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  CountPerFetch(state, n);
   state.SetLabel(Label(sample));
 }
 
@@ -200,9 +174,7 @@ void BM_DecodeBaseline(benchmark::State& state) {
       benchmark::DoNotOptimize(v);
     }
   }
-  state.counters["per_fetch"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * n,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  CountPerFetch(state, n);
   state.SetLabel(Label(sample));
 }
 
@@ -218,9 +190,7 @@ void BM_FetchAtTheEnd(benchmark::State& state) {
                                                   v + 6, v + 7, v + 8, v + 9));
     }
   }
-  state.counters["per_fetch"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kMostRecords,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  CountPerFetch(state, kMostRecords);
   Registry()->Clear();
 }
 

@@ -1,15 +1,15 @@
 // Super-log fetches: 1,000,000 records of every super-log layout (as many as dataBuffer holds of
 // the larger ones) are read through the scripted link and then fetched through the export, next
 // to a baseline that runs the same decoder and date split in a plain loop over the same buffer.
-// The machine selection of each fetch goes to the counting stub of GeneralLogBench.cpp.
+// The machine selection of each fetch goes to the link stand-in's real transport.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ORVEXDLL.h"
+#include "bench/general_log/LogBenchRecords.h"
 #include "core/DeviceRegistry.h"
 #include "core/DeviceTime.h"
 #include "logs/SuperLogRecords.h"
@@ -18,7 +18,6 @@
 namespace {
 
 constexpr uint32_t kMachine = 6;
-constexpr uint32_t kMostRecords = 1000000;
 
 struct Sample {
   uint32_t family, version, recordSize;
@@ -26,10 +25,7 @@ struct Sample {
   bool twoPart;
   const char* layout;
 
-  uint32_t Records() const {
-    const uint32_t fit = static_cast<uint32_t>(kDataBufferSize / recordSize);
-    return fit < kMostRecords ? fit : kMostRecords;
-  }
+  uint32_t Records() const { return RecordsThatFit(recordSize); }
 };
 
 const Sample kSamples[] = {
@@ -53,15 +49,8 @@ std::string Label(const Sample& sample) {
   return std::string(sample.layout) + " R=" + std::to_string(sample.recordSize);
 }
 
-// Records whose times spread over the whole DeviceTime range and whose bytes all vary.
 std::vector<uint8_t> MakeRecords(const Sample& sample) {
-  std::vector<uint8_t> bytes(size_t{sample.Records()} * sample.recordSize);
-  uint32_t state = 54321;
-  for (uint8_t& b : bytes) {
-    state = state * 1103515245u + 12345u;
-    b = static_cast<uint8_t>(state >> 16);
-  }
-  return bytes;
+  return ::MakeRecords(sample.Records(), sample.recordSize, 54321);
 }
 
 LinkScript ReadScript(const Sample& sample, const std::vector<uint8_t>& records) {
@@ -74,17 +63,8 @@ LinkScript ReadScript(const Sample& sample, const std::vector<uint8_t>& records)
 }
 
 DeviceContext& ReadRecords(const Sample& sample, const std::vector<uint8_t>& records) {
-  Registry()->Clear();
-  DeviceContext& context = *Registry()->CreateDeviceContext(kMachine);
-  context.family = sample.family;
-  context.version = sample.version;
-  ReadScript(sample, records).Install();
-  if (_ReadAllSLogData(kMachine) != 1 || ScriptedLinkPending() != 0) {
-    Registry()->Clear();
-    throw std::runtime_error("read failed");
-  }
-  ScriptedLinkReset();
-  return context;
+  return ReadThroughScript(kMachine, sample.family, sample.version, ReadScript(sample, records),
+                           _ReadAllSLogData);
 }
 
 void BM_SuperLogFetchThroughExport(benchmark::State& state) {
@@ -102,9 +82,7 @@ void BM_SuperLogFetchThroughExport(benchmark::State& state) {
     }
   }
   if (context.slog.cursor != n) state.SkipWithError("not every record was fetched");
-  state.counters["per_fetch"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * n,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  CountPerFetch(state, n);
   state.SetLabel(Label(sample));
   Registry()->Clear();
 }
@@ -132,9 +110,7 @@ void BM_SuperLogDecodeBaseline(benchmark::State& state) {
       benchmark::DoNotOptimize(v);
     }
   }
-  state.counters["per_fetch"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * n,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  CountPerFetch(state, n);
   state.SetLabel(Label(sample));
 }
 
