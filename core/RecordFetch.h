@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/DeviceContext.h"
+#include "core/DeviceTime.h"
 #include "core/ExchangeLock.h"
 #include "core/RecordListRead.h"
 #include "platform/DeviceLink.h"
@@ -26,4 +27,17 @@ int32_t FetchRecord(const ExchangeLock&, DeviceContext& context, RecordList& lis
   decode(context.dataBuffer.data() + size_t{list.cursor} * recordSize);
   ++list.cursor;
   return context.Succeeded();
+}
+
+// A decoded field stored in one of the host's outputs; a null output is skipped.
+inline void StoreOutput(int32_t* out, uint32_t value) {
+  if (out != nullptr) *out = static_cast<int32_t>(value);
+}
+
+// A record's time split into the host's outputs, the year as the full year; null outputs are
+// skipped.
+inline void StoreRecordTime(DeviceTime time, int32_t* year, int32_t* month, int32_t* day,
+                            int32_t* hour, int32_t* minute, int32_t* second) {
+  SplitDeviceTime(time, year, month, day, hour, minute, second);
+  if (year != nullptr) *year += 2000;
 }

@@ -7,15 +7,10 @@
 #include <cstdint>
 
 #include "core/DeviceContext.h"
-#include "core/DeviceTime.h"
 #include "core/ExchangeLock.h"
 #include "core/RecordFetch.h"
 #include "logs/GeneralLogFetch.h"
 #include "logs/GeneralLogRecords.h"
-
-inline void StoreOutput(int32_t* out, uint32_t value) {
-  if (out != nullptr) *out = static_cast<int32_t>(value);
-}
 
 template <GLogDecoder Decode>
 [[gnu::flatten]] int32_t FetchDecoded(const ExchangeLock& held, DeviceContext& context,
@@ -30,8 +25,7 @@ template <GLogDecoder Decode>
     StoreOutput(out.enrollNumber, f.enrollNumber);
     StoreOutput(out.enrollMachine, f.enrollMachine);
     StoreOutput(out.modeCode, f.modeCode);
-    SplitDeviceTime(f.time, out.year, out.month, out.day, out.hour, out.minute, out.second);
-    if (out.year != nullptr) *out.year += 2000;
+    StoreRecordTime(f.time, out.year, out.month, out.day, out.hour, out.minute, out.second);
     StoreOutput(out.extWord, f.extWord);
   });
 }

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "core/DeviceContext.h"
-#include "core/DeviceTime.h"
 #include "core/ExchangeLock.h"
 #include "core/RecordFetch.h"
 #include "logs/SuperLogFetch.h"
@@ -17,20 +16,16 @@ template <SLogDecoder Decode>
                                            uint32_t machine, uint32_t recordSize,
                                            const SLogOutputs& out) {
   const SLogDecodeInput input{machine, context.version, context.slogCodeMap};
-  const auto store = [](int32_t* output, uint32_t value) {
-    if (output != nullptr) *output = static_cast<int32_t>(value);
-  };
   return FetchRecord(held, context, context.slog, machine, recordSize, [&](const uint8_t* record) {
     const SLogFields f = Decode(record, input);
     if (f.carriesBigUserId) context.lastBigUserId = f.bigUserId;
-    store(out.machineNumber, machine);
-    store(out.enrollNumber1, f.enrollNumber1);
-    store(out.enrollMachine1, f.enrollMachine1);
-    store(out.enrollNumber2, f.enrollNumber2);
-    store(out.enrollMachine2, f.enrollMachine2);
-    store(out.logCode, f.logCode);
-    store(out.backupNumber, f.backupNumber);
-    SplitDeviceTime(f.time, out.year, out.month, out.day, out.hour, out.minute, out.second);
-    if (out.year != nullptr) *out.year += 2000;
+    StoreOutput(out.machineNumber, machine);
+    StoreOutput(out.enrollNumber1, f.enrollNumber1);
+    StoreOutput(out.enrollMachine1, f.enrollMachine1);
+    StoreOutput(out.enrollNumber2, f.enrollNumber2);
+    StoreOutput(out.enrollMachine2, f.enrollMachine2);
+    StoreOutput(out.logCode, f.logCode);
+    StoreOutput(out.backupNumber, f.backupNumber);
+    StoreRecordTime(f.time, out.year, out.month, out.day, out.hour, out.minute, out.second);
   });
 }
