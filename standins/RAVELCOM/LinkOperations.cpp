@@ -36,6 +36,11 @@ bool Scripted() {
   return ScriptedLinkInstalled();
 }
 
+// Out of line, so that the transport's selection below needs no stack frame.
+[[gnu::noinline]] int32_t ScriptedSelect(uint32_t machine) {
+  return Plain(kOpSelectMachine, {machine});
+}
+
 // Opens the selected number's link over `channel` (null: the open failed, and the number is
 // left without a link).
 int32_t AttachSelected(std::unique_ptr<LinkChannel> channel) {
@@ -136,8 +141,9 @@ uint32_t ORVEX_STDCALL LinkOpenP2p(uint32_t address, uint32_t a, uint32_t b, uin
 }
 
 int32_t ORVEX_STDCALL LinkSelectMachine(uint32_t machine) {
-  if (Scripted()) return Plain(kOpSelectMachine, {machine});
-  Links().Select(machine);
+  if (Scripted()) [[unlikely]]
+    return ScriptedSelect(machine);
+  LinkTable::Select(machine);
   return 1;
 }
 

@@ -5,15 +5,6 @@ LinkTable& Links() {
   return *table;
 }
 
-void LinkTable::Select(uint32_t machine) {
-  if (selected_.load(std::memory_order_relaxed) != machine)
-    selected_.store(machine, std::memory_order_relaxed);
-}
-
-uint32_t LinkTable::Selected() const {
-  return selected_.load(std::memory_order_relaxed);
-}
-
 std::shared_ptr<TerminalLink> LinkTable::SelectedLink() {
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = links_.find(selected_.load(std::memory_order_relaxed));

@@ -14,8 +14,13 @@
 
 class LinkTable {
  public:
-  void Select(uint32_t machine);
-  uint32_t Selected() const;
+  // Selecting is the one operation that every record fetch makes, millions of times a download:
+  // a relaxed load, and a store only when the number changes, on a word that needs no table.
+  static void Select(uint32_t machine) {
+    if (selected_.load(std::memory_order_relaxed) != machine)
+      selected_.store(machine, std::memory_order_relaxed);
+  }
+  static uint32_t Selected() { return selected_.load(std::memory_order_relaxed); }
   // The selected number's link, or null when it has none.
   std::shared_ptr<TerminalLink> SelectedLink();
   // Gives `machine` this link, closing any it had.
@@ -33,8 +38,7 @@ class LinkTable {
  private:
   mutable std::mutex mutex_;
   std::map<uint32_t, std::shared_ptr<TerminalLink>> links_;
-  // Selecting is the one operation that every record fetch makes: a plain store, with no lock.
-  std::atomic<uint32_t> selected_{0};
+  static inline std::atomic<uint32_t> selected_{0};
   uint32_t nextAssigned_ = kFirstAssigned;
   BlockProgress progress_;
 };
