@@ -155,6 +155,46 @@ void BM_InlinedBaseline(benchmark::State& state) {
   state.SetLabel(Label(sample));
 }
 
+// How a benchmark calls the fetch export: by name, as the library's own objects are linked into
+// the benchmark (a release build links with link-time optimisation, which may inline the
+// export's frame into the benchmark's loop), or through its address, as a host calls the
+// library: a call that nothing is inlined across, with the export's whole entry and exit.
+enum class ExportCall { ByName, ThroughAddress };
+
+// The fetches and the plain loop in paired rounds (PairedRounds): the ratio that the fetch's
+// target is stated in.
+template <ExportCall kCall>
+void BM_FetchAgainstInlinedLoop(benchmark::State& state) {
+  const Sample& sample = kSamples[state.range(0)];
+  const uint32_t n = sample.Records();
+  const std::vector<uint8_t> records = MakeRecords(sample);
+  DeviceContext& context = ReadRecords(sample, records);
+  const GLogDecodeInput input{kMachine, sample.family, 0, sample.version, 0};
+  const Loop loop = kInlinedLoops[state.range(0)];
+  auto fetch = _GetGeneralLogData;
+  if constexpr (kCall == ExportCall::ThroughAddress) benchmark::DoNotOptimize(fetch);
+  int32_t v[10];
+  bool complete = true;
+  PairedRounds(
+      state, n, [&] { loop(records.data(), n, sample.recordSize, input, v); },
+      [&] {
+        context.glog.cursor = 0;
+        for (uint32_t i = 0; i < n; ++i) {
+          if constexpr (kCall == ExportCall::ThroughAddress) {
+            fetch(kMachine, v, v + 1, v + 2, v + 3, v + 4, v + 5, v + 6, v + 7, v + 8, v + 9);
+          } else {
+            _GetGeneralLogData(kMachine, v, v + 1, v + 2, v + 3, v + 4, v + 5, v + 6, v + 7, v + 8,
+                               v + 9);
+          }
+          benchmark::DoNotOptimize(v);
+        }
+        complete = complete && context.glog.cursor == n;
+      });
+  if (!complete) state.SkipWithError("not every record was fetched");
+  state.SetLabel(Label(sample));
+  Registry()->Clear();
+}
+
 void BM_DecodeBaseline(benchmark::State& state) {
   const Sample& sample = kSamples[state.range(0)];
   const uint32_t n = sample.Records();
@@ -210,6 +250,14 @@ BENCHMARK(BM_FetchThroughExport)->DenseRange(0, kLastSample)->Unit(benchmark::kM
 BENCHMARK(BM_ReadThroughExport)->DenseRange(0, 4)->Arg(11)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InlinedBaseline)->DenseRange(0, kLastSample)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeBaseline)->DenseRange(0, kLastSample)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_FetchAgainstInlinedLoop, ExportCall::ByName)
+    ->DenseRange(0, kLastSample)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_FetchAgainstInlinedLoop, ExportCall::ThroughAddress)
+    ->DenseRange(0, kLastSample)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FetchAtTheEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplitDeviceTime)->Arg(0)->Arg(86400 * 366)->Arg(1000000000)->Arg(0xFFFFFFFF);
 

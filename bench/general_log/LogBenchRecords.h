@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -30,3 +32,38 @@ DeviceContext& ReadThroughScript(uint32_t machine, uint32_t family, uint32_t ver
 
 // The time of one fetch, for `records` fetches an iteration.
 void CountPerFetch(benchmark::State& state, uint32_t records);
+
+// Rounds of a baseline and of the fetches over the same records, each run timed on its own, one
+// right after the other: the time of both sides of a round is taken on the same machine, so the
+// ratio of a round holds where the machine's speed changes from one second to the next (other
+// work, another thread on the same core) and a ratio of two benchmarks run seconds apart does
+// not. The benchmark's time is the fetches'; the counters are the median time of a record on
+// each side and the median of the rounds' ratios. Register it with UseManualTime().
+template <typename Baseline, typename Fetches>
+void PairedRounds(benchmark::State& state, uint32_t records, Baseline&& baseline,
+                  Fetches&& fetches) {
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> baseTimes, fetchTimes, ratios;
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    baseline();
+    const Clock::time_point t1 = Clock::now();
+    fetches();
+    const Clock::time_point t2 = Clock::now();
+    const double base = std::chrono::duration<double>(t1 - t0).count();
+    const double fetch = std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(fetch);
+    baseTimes.push_back(base);
+    fetchTimes.push_back(fetch);
+    ratios.push_back(fetch / base);
+  }
+  const auto median = [](std::vector<double>& v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+  };
+  const double perRecord = 1e9 / records;  // seconds of a round to nanoseconds of a record
+  state.counters["loop_ns"] = median(baseTimes) * perRecord;
+  state.counters["fetch_ns"] = median(fetchTimes) * perRecord;
+  state.counters["ratio"] = median(ratios);
+}
