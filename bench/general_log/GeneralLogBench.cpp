@@ -161,8 +161,8 @@ void BM_InlinedBaseline(benchmark::State& state) {
 // library: a call that nothing is inlined across, with the export's whole entry and exit.
 enum class ExportCall { ByName, ThroughAddress };
 
-// The fetches and the plain loop in paired rounds (PairedRounds): the ratio that the fetch's
-// target is stated in.
+// The fetches and the plain loop in paired rounds (PairedRounds): the ratio of a fetch to a
+// record of the loop, the figure the fetch path is judged by.
 template <ExportCall kCall>
 void BM_FetchAgainstInlinedLoop(benchmark::State& state) {
   const Sample& sample = kSamples[state.range(0)];
