@@ -52,10 +52,10 @@ bool WideToAnsiInto(ConversionPage page, const WCHAR* text, size_t length, char*
 // Converts UTF-16 text that ends at its first 0 unit, or after `bound` units, in one pass into at
 // most `capacity` bytes: true with the text's length in `units` and the bytes written in `bytes`
 // (no terminator), none of them a 0 byte (no code page gives one for a unit other than 0). False
-// when the result would not fit, the conversion fails, or the code page
-// has no one-pass form here: then `units` and `bytes` tell how far it got, a whole number of
-// characters (maybe none), and the caller measures the rest of the text and converts it in two
-// steps, which tell those cases apart.
+// when the result would not fit, the conversion fails, or the code page has no one-pass form
+// here: then `units` and `bytes` tell how far it got, a whole number of characters (maybe none),
+// and the caller measures the rest of the text and converts it in two steps, which tell those
+// cases apart.
 bool WideToAnsiUntilZero(ConversionPage page, const WCHAR* text, size_t bound, char* out,
                          size_t capacity, size_t& units, size_t& bytes);
 

@@ -4,9 +4,8 @@
 // The readers search the whole text for a tag and see only its first occurrence.
 //
 // Everything works on ANSI text in an XMLTextBuffer (the readers also on a text of known length);
-// a character is one byte. Nothing here
-// allocates or keeps state, and a null text, tag or output is a refusal (false or null), never
-// a dereference.
+// a character is one byte. Nothing here allocates or keeps state, and a null text, tag or output
+// is a refusal (false or null), never a dereference.
 #pragma once
 
 #include <cstddef>

@@ -4,14 +4,13 @@
 // The benchmarks are built natively only.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <chrono>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>

@@ -172,7 +172,6 @@ void FetchExportWithLock(benchmark::State& state) {
 }
 BENCHMARK(FetchExportWithLock);
 
-
 // What the lock adds to any export that takes it: one uncontended take and release.
 void ExchangeLockPair(benchmark::State& state) {
   for (auto _ : state) {
