@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,6 +34,20 @@ constexpr size_t kBytes = static_cast<size_t>(kRecords) * kRecordSize;
 constexpr uint32_t kMachine = 1;
 constexpr uint32_t kWait = 5000;
 
+// The general-log terminal of the downloads: family 2, version 1042, 1,000,000 records.
+const TerminalConfig kGeneralLogTerminal{.family = 2, .version = 1042, .records = kRecords};
+
+// The terminal a download reads from, listening on loopback, with the link operations back on
+// their real transport; null, the benchmark skipped, when it cannot listen.
+std::unique_ptr<TerminalSimulator> StartTerminal(benchmark::State& state,
+                                                 const TerminalConfig& config) {
+  ScriptedLinkDetach();
+  auto simulator = std::make_unique<TerminalSimulator>(config);
+  if (simulator->Start()) return simulator;
+  state.SkipWithError("the simulator cannot listen");
+  return nullptr;
+}
+
 // The host's all-records read: 263 for the total, 263 with the start block, the records, the
 // echo and the final reply.
 bool DownloadAll(uint8_t* buffer) {
@@ -53,14 +68,10 @@ bool DownloadAll(uint8_t* buffer) {
 }
 
 void BM_LinkDownload(benchmark::State& state) {
-  ScriptedLinkDetach();
-  TerminalSimulator simulator({.family = 2, .version = 1042, .records = kRecords});
-  if (!simulator.Start()) {
-    state.SkipWithError("the simulator cannot listen");
-    return;
-  }
+  const std::unique_ptr<TerminalSimulator> simulator = StartTerminal(state, kGeneralLogTerminal);
+  if (!simulator) return;
   LinkSelectMachine(kMachine);
-  if (!LinkOpenTcp(0x7F000001, simulator.Port(), 0, 1, 0)) {
+  if (!LinkOpenTcp(0x7F000001, simulator->Port(), 0, 1, 0)) {
     state.SkipWithError("no connection");
     return;
   }
@@ -91,13 +102,9 @@ bool ConnectLibrary(const TerminalSimulator& simulator) {
 }
 
 void BM_LibraryDownload(benchmark::State& state) {
-  ScriptedLinkDetach();
-  TerminalSimulator simulator({.family = 2, .version = 1042, .records = kRecords});
-  if (!simulator.Start()) {
-    state.SkipWithError("the simulator cannot listen");
-    return;
-  }
-  if (!ConnectLibrary(simulator)) {
+  const std::unique_ptr<TerminalSimulator> simulator = StartTerminal(state, kGeneralLogTerminal);
+  if (!simulator) return;
+  if (!ConnectLibrary(*simulator)) {
     state.SkipWithError("no connection");
     return;
   }
@@ -116,17 +123,13 @@ void BM_LibraryDownload(benchmark::State& state) {
 // pages it touches for the first time. Timed: the download alone; the connect before it (with
 // its probe) is reported apart, as connect_ms.
 void BM_LibraryFirstDownload(benchmark::State& state) {
-  ScriptedLinkDetach();
-  TerminalSimulator simulator({.family = 2, .version = 1042, .records = kRecords});
-  if (!simulator.Start()) {
-    state.SkipWithError("the simulator cannot listen");
-    return;
-  }
+  const std::unique_ptr<TerminalSimulator> simulator = StartTerminal(state, kGeneralLogTerminal);
+  if (!simulator) return;
   using Clock = std::chrono::steady_clock;
   double connectSeconds = 0;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
-    if (!ConnectLibrary(simulator)) {
+    if (!ConnectLibrary(*simulator)) {
       state.SkipWithError("no connection");
       break;
     }
@@ -150,14 +153,11 @@ void BM_LibraryFirstDownload(benchmark::State& state) {
 // The super log's download through the library: 1,000,000 16-byte records of family 5 (one
 // bulk block) or family 8 (a split header and two blocks), _ReadAllSLogData into dataBuffer.
 void BM_LibrarySuperLogDownload(benchmark::State& state) {
-  ScriptedLinkDetach();
   const auto family = static_cast<uint32_t>(state.range(0));
-  TerminalSimulator simulator({.family = family, .records = 0, .superLog = {.records = kRecords}});
-  if (!simulator.Start()) {
-    state.SkipWithError("the simulator cannot listen");
-    return;
-  }
-  if (!ConnectLibrary(simulator)) {
+  const std::unique_ptr<TerminalSimulator> simulator =
+      StartTerminal(state, {.family = family, .records = 0, .superLog = {.records = kRecords}});
+  if (!simulator) return;
+  if (!ConnectLibrary(*simulator)) {
     state.SkipWithError("no connection");
     return;
   }
