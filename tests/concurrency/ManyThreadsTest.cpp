@@ -16,6 +16,7 @@
 #include "standins/simulator/GeneratedLog.h"
 #include "tests/standins/LoopbackTerminal.h"
 #include "tests/support/HostStrings.h"
+#include "tests/support/LastError.h"
 
 namespace {
 
@@ -44,12 +45,6 @@ bool IsRecord(uint32_t machine, uint32_t index, const Fetched& f) {
          f.enrollMachine == static_cast<int32_t>(machine) && f.mode == kModes[r.mode] &&
          f.year == 2000 + yy && f.month == month && f.day == day && f.hour == hour &&
          f.minute == minute && f.second == second;
-}
-
-uint32_t LastError(uint32_t machine) {
-  uint32_t code = 99;
-  _GetLastError(machine, &code);
-  return code;
 }
 
 bool Connect(uint32_t machine, const TerminalSimulator& terminal) {

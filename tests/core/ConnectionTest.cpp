@@ -11,6 +11,7 @@
 #include "core/FamilyProbe.h"
 #include "tests/support/DebugCapture.h"
 #include "tests/support/HostStrings.h"
+#include "tests/support/LastError.h"
 #include "tests/support/LinkScript.h"
 #include "tests/support/ResourceFaults.h"
 
@@ -23,12 +24,6 @@ LinkScript TcpConnect(uint32_t machine, uint32_t word) {
   LinkScript s;
   s.Select(machine).Close().OpenTcp(kLoopback, 5005, 0).Probe(word);
   return s;
-}
-
-uint32_t LastError(uint32_t machine) {
-  uint32_t code = 99;
-  _GetLastError(machine, &code);
-  return code;
 }
 
 class Connections : public testing::Test {

@@ -4,6 +4,7 @@
 #include "tests/standins/LoopbackTerminal.h"
 #include "tests/support/DebugCapture.h"
 #include "tests/support/HostStrings.h"
+#include "tests/support/LastError.h"
 
 namespace {
 
@@ -15,12 +16,6 @@ class ConnectOverTcp : public OverLoopback {
     OverLoopback::TearDown();
   }
 };
-
-uint32_t LastError(uint32_t machine) {
-  uint32_t code = 99;
-  _GetLastError(machine, &code);
-  return code;
-}
 
 TEST_F(ConnectOverTcp, ConnectProbesFamilyAndVersionAsConfigured) {
   struct Case {

@@ -22,14 +22,6 @@ void HostOverLoopback::Connect(uint32_t machine, const TerminalSimulator& termin
 
 TerminalSimulator& HostOverLoopback::Connected(uint32_t machine, const TerminalConfig& config) {
   TerminalSimulator& terminal = StartTerminal(config);
-  Bstr address("127.0.0.1");
-  EXPECT_EQ(_ConnectTcpip(machine, &address, terminal.Port(), 0), 1);
-  EXPECT_EQ(LastError(machine), 0u);
+  Connect(machine, terminal);
   return terminal;
-}
-
-uint32_t HostOverLoopback::LastError(uint32_t machine) {
-  uint32_t code = 99;
-  _GetLastError(machine, &code);
-  return code;
 }

@@ -11,6 +11,7 @@
 #include "platform/DeviceLink.h"
 #include "standins/RAVELCOM/ScriptedLink.h"
 #include "standins/simulator/TerminalSimulator.h"
+#include "tests/support/LastError.h"
 
 constexpr uint32_t kLoopbackAddress = 0x7F000001;
 
@@ -54,9 +55,8 @@ class HostOverLoopback : public OverLoopback {
   // Connects `machine` to the terminal; the test stops at once when it cannot, or when the
   // probe is not answered.
   void Connect(uint32_t machine, const TerminalSimulator& terminal);
-  // Starts a terminal and connects `machine` to it (a failure fails the test).
+  // Starts a terminal and connects `machine` to it, as Connect does.
   TerminalSimulator& Connected(uint32_t machine, const TerminalConfig& config);
-  static uint32_t LastError(uint32_t machine);
 };
 
 // A loopback port on which nothing listens (bound once, then released).

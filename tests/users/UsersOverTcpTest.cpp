@@ -12,6 +12,7 @@
 #include "standins/simulator/UserState.h"
 #include "tests/standins/LoopbackTerminal.h"
 #include "tests/support/HostStrings.h"
+#include "tests/support/LastError.h"
 #include "users/UInt128Text.h"
 
 namespace {
@@ -23,12 +24,6 @@ using Users = std::map<uint32_t, SimulatedUser>;
 
 Users UsersOf(const TerminalSimulator& terminal) {
   return terminal.Terminal().Lock().Get<UserTable>().users;
-}
-
-uint32_t LastError(uint32_t machine) {
-  uint32_t code = 99;
-  _GetLastError(machine, &code);
-  return code;
 }
 
 class UsersOverTcp : public HostOverLoopback {};
