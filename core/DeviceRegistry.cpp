@@ -24,8 +24,7 @@ ContextRef DeviceRegistry::FindDeviceContext(uint32_t machine) const {
   return found == contexts_.end() ? nullptr : found->second;
 }
 
-DeviceContext* DeviceRegistry::FindDeviceContext(const ExchangeLock&, uint32_t machine) {
-  if (lastContext_ != nullptr && lastMachine_ == machine) return lastContext_;
+DeviceContext* DeviceRegistry::FindAndRemember(const ExchangeLock&, uint32_t machine) {
   auto found = contexts_.find(machine);
   if (found == contexts_.end()) return nullptr;
   lastMachine_ = machine;

@@ -35,7 +35,10 @@ class DeviceRegistry {
 
   // The same for a caller that holds the exchange lock: the context stays registered, and
   // alive, until the caller gives the lock back. Repeated lookups of one number cost a compare.
-  DeviceContext* FindDeviceContext(const ExchangeLock& held, uint32_t machine);
+  DeviceContext* FindDeviceContext(const ExchangeLock& held, uint32_t machine) {
+    if (lastContext_ != nullptr && lastMachine_ == machine) return lastContext_;
+    return FindAndRemember(held, machine);
+  }
 
   // Takes the number out of the map and hands back its context (null when unregistered); no
   // link call. The context is deleted once nobody holds it.
@@ -54,6 +57,9 @@ class DeviceRegistry {
   ContextRef RemoveDeviceContext(uint32_t machine);
 
  private:
+  // The lookup in the map, and the number and context remembered; out of line, so that the
+  // repeated lookup of a fetch costs no saved registers.
+  [[gnu::noinline]] DeviceContext* FindAndRemember(const ExchangeLock& held, uint32_t machine);
   mutable std::mutex lock_;
   std::map<uint32_t, ContextRef> contexts_;
   // The last number that a lookup under the exchange lock found, and its context; used and

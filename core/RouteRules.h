@@ -96,12 +96,20 @@ struct RouteMemo {
   bool valid = false;
 };
 
+// The search of a row for the memo, out of line: a fetch that finds its row remembered costs a
+// compare and no saved registers.
+template <typename Row, size_t N>
+[[gnu::noinline]] void RememberMatchingRow(const Row (&table)[N], RouteMemo& memo, uint32_t family,
+                                           uint32_t version) {
+  const Row& row = FirstMatchingRow(table, family, version);
+  memo = {family, version, static_cast<uint32_t>(&row - table), true};
+}
+
 template <typename Row, size_t N>
 const Row& RememberedMatchingRow(const Row (&table)[N], RouteMemo& memo, uint32_t family,
                                  uint32_t version) {
-  if (!memo.valid || memo.family != family || memo.version != version) {
-    const Row& row = FirstMatchingRow(table, family, version);
-    memo = {family, version, static_cast<uint32_t>(&row - table), true};
+  if (!memo.valid || memo.family != family || memo.version != version) [[unlikely]] {
+    RememberMatchingRow(table, memo, family, version);
   }
   return table[memo.index];
 }
