@@ -38,6 +38,7 @@ inline void StoreOutput(int32_t* out, uint32_t value) {
 // skipped.
 inline void StoreRecordTime(DeviceTime time, int32_t* year, int32_t* month, int32_t* day,
                             int32_t* hour, int32_t* minute, int32_t* second) {
-  SplitDeviceTime(time, year, month, day, hour, minute, second);
-  if (year != nullptr) *year += 2000;
+  int32_t yy = 0;
+  SplitDeviceTime(time, &yy, month, day, hour, minute, second);
+  if (year != nullptr) *year = yy + 2000;
 }

@@ -8,7 +8,9 @@
 
 namespace {
 
-int32_t FetchGeneralLog(uint32_t machine, const GLogOutputs& out) {
+// A host fetches millions of records one call at a time: the lookup, the lock, the route, the
+// tests and the cursor are made one function around the call of the record's decoder.
+[[gnu::flatten]] int32_t FetchGeneralLog(uint32_t machine, const GLogOutputs& out) {
   return WithContextLocked(machine, [&](const ExchangeLock& lock, DeviceContext& context) {
     return FetchGeneralLogRecord(lock, context, machine, out);
   });

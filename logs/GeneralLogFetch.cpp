@@ -1,7 +1,8 @@
 #include "logs/GeneralLogFetch.h"
 
+#include "core/RecordFetch.h"
 #include "logs/GeneralLogBrandRecords.h"
-#include "logs/GeneralLogFetchFrame.h"
+#include "logs/GeneralLogRecordStore.h"
 #include "logs/GeneralLogRoutes.h"
 
 int32_t FetchGeneralLogRecord(const ExchangeLock& held, DeviceContext& context, uint32_t machine,
@@ -9,11 +10,16 @@ int32_t FetchGeneralLogRecord(const ExchangeLock& held, DeviceContext& context, 
   const uint32_t version = context.version;
   const GeneralLogFetchRoute& route =
       FindGeneralLogFetchRoute(context.glog.fetchRoute, context.family, version);
-  return route.decoder.fetch(held, context, machine, route.recordSize.Of(version), out);
+  const GLogStore store = route.decoder.store;
+  return FetchRecord(held, context, context.glog, machine, route.recordSize.Of(version),
+                     [&](const uint8_t* record) { store(record, context, machine, out); });
 }
 
 int32_t FetchExtendedGeneralLogRecord(const ExchangeLock& held, DeviceContext& context,
                                       uint32_t machine, const GLogOutputs& out) {
-  return FetchDecoded<GetGeneralLogDataExt_F8>(held, context, machine,
-                                               kExtendedGeneralLogRecordSize, out);
+  return FetchRecord(held, context, context.glog, machine, kExtendedGeneralLogRecordSize,
+                     [&](const uint8_t* record) {
+                       StoreDecodedRecord<GetGeneralLogDataExt_F8, true>(record, context, machine,
+                                                                         out);
+                     });
 }

@@ -1,4 +1,4 @@
-// The fetch of one general-log record: the route's decoder inside the fetch frame.
+// The fetch of one general-log record: the fetch frame around the route's decoder.
 #pragma once
 
 #include <cstdint>
@@ -22,10 +22,10 @@ struct GLogOutputs {
   int32_t* extWord = nullptr;  // the extended fetch only
 };
 
-// The fetch of one record with one decoder: the decoder, the date split and the stores of the
-// outputs made one function (logs/GeneralLogFetchFrame.h), which each route row names.
-using GLogFetch = int32_t (*)(const ExchangeLock& held, DeviceContext& context, uint32_t machine,
-                              uint32_t recordSize, const GLogOutputs& out);
+// One decoder and the stores of its fields into the outputs, made one function
+// (logs/GeneralLogRecordStore.h), which each route row names.
+using GLogStore = void (*)(const uint8_t* record, DeviceContext& context, uint32_t machine,
+                           const GLogOutputs& out);
 
 // Decodes the record at the general log's cursor with the decoder of the context's family and
 // version (inside the exchange lock that the caller holds) and advances the cursor. 0 with

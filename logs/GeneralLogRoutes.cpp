@@ -1,7 +1,7 @@
 #include "logs/GeneralLogRoutes.h"
 
 #include "logs/GeneralLogBrandRecords.h"
-#include "logs/GeneralLogFetchFrame.h"
+#include "logs/GeneralLogRecordStore.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ constexpr GeneralLogReadRoute kReadRoutes[] = {
 
 template <GLogDecoder Decode>
 constexpr GeneralLogDecoder Decoder(std::string_view name) {
-  return {name, Decode, FetchDecoded<Decode>};
+  return {name, Decode, StoreDecodedRecord<Decode>};
 }
 
 // clang-format off

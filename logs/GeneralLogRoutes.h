@@ -24,11 +24,11 @@ struct GeneralLogReadRoute {
   bool echo;
 };
 
-// A decoder under its name, and its fetch (the decoder inside the fetch frame).
+// A decoder under its name, and the decoder with the stores of its fields.
 struct GeneralLogDecoder {
   std::string_view name;
   GLogDecoder decode;
-  GLogFetch fetch;
+  GLogStore store;
 };
 
 struct GeneralLogFetchRoute {

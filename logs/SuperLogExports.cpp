@@ -6,7 +6,8 @@
 
 namespace {
 
-int32_t FetchSuperLog(uint32_t machine, const SLogOutputs& out) {
+// As the general log's fetch: the frame made one function around the call of the decoder.
+[[gnu::flatten]] int32_t FetchSuperLog(uint32_t machine, const SLogOutputs& out) {
   return WithContextLocked(machine, [&](const ExchangeLock& lock, DeviceContext& context) {
     return FetchSuperLogRecord(lock, context, machine, out);
   });

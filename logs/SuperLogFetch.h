@@ -1,4 +1,4 @@
-// The fetch of one super-log record: the route's decoder inside the fetch frame.
+// The fetch of one super-log record: the fetch frame around the route's decoder.
 #pragma once
 
 #include <cstdint>
@@ -24,10 +24,10 @@ struct SLogOutputs {
   int32_t* second;
 };
 
-// The fetch of one record with one decoder made one function (logs/SuperLogFetchFrame.h), which
-// each route row names.
-using SLogFetch = int32_t (*)(const ExchangeLock& held, DeviceContext& context, uint32_t machine,
-                              uint32_t recordSize, const SLogOutputs& out);
+// One decoder and the stores of its fields into the outputs, made one function
+// (logs/SuperLogRecordStore.h), which each route row names.
+using SLogStore = void (*)(const uint8_t* record, DeviceContext& context, uint32_t machine,
+                           const SLogOutputs& out);
 
 // Decodes the record at the super log's cursor with the decoder of the context's family and
 // version and advances the cursor. 0 with lastError 4 for another machine number than the

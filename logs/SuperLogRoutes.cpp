@@ -1,6 +1,6 @@
 #include "logs/SuperLogRoutes.h"
 
-#include "logs/SuperLogFetchFrame.h"
+#include "logs/SuperLogRecordStore.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr SuperLogReadRoute kReadRoutes[] = {
 
 template <SLogDecoder Decode>
 constexpr SuperLogDecoder Decoder(std::string_view name) {
-  return {name, Decode, FetchSuperDecoded<Decode>};
+  return {name, Decode, StoreDecodedSuperRecord<Decode>};
 }
 
 // clang-format off

@@ -29,7 +29,7 @@ struct SuperLogReadRoute {
 struct SuperLogDecoder {
   std::string_view name;
   SLogDecoder decode;
-  SLogFetch fetch;  // the decoder inside the fetch frame
+  SLogStore store;  // the decoder with the stores of its fields
 };
 
 struct SuperLogFetchRoute {
