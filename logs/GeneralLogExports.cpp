@@ -8,9 +8,7 @@
 
 namespace {
 
-// A host fetches millions of records one call at a time: the lookup, the lock, the route, the
-// tests and the cursor are made one function around the call of the record's decoder.
-[[gnu::flatten]] int32_t FetchGeneralLog(uint32_t machine, const GLogOutputs& out) {
+int32_t FetchGeneralLog(uint32_t machine, const GLogOutputs& out) {
   return WithContextLocked(machine, [&](const ExchangeLock& lock, DeviceContext& context) {
     return FetchGeneralLogRecord(lock, context, machine, out);
   });
@@ -54,20 +52,21 @@ ORVEX_API int32_t ORVEX_STDCALL _ReadAllGLogData_Ext(uint32_t machine) {
   });
 }
 
-ORVEX_API int32_t ORVEX_STDCALL _GetGeneralLogData(uint32_t machine, int32_t* extraValue,
-                                                   int32_t* enrollNumber, int32_t* enrollMachine,
-                                                   int32_t* modeCode, int32_t* year, int32_t* month,
-                                                   int32_t* day, int32_t* hour, int32_t* minute,
-                                                   int32_t* second) {
+// A host fetches millions of records one call at a time: each fetch export is made one function
+// (flatten) with its lookup, lock, route, tests and cursor, around the call of the record's
+// decoder.
+ORVEX_API int32_t ORVEX_STDCALL __attribute__((flatten))
+_GetGeneralLogData(uint32_t machine, int32_t* extraValue, int32_t* enrollNumber,
+                   int32_t* enrollMachine, int32_t* modeCode, int32_t* year, int32_t* month,
+                   int32_t* day, int32_t* hour, int32_t* minute, int32_t* second) {
   return FetchGeneralLog(machine, {extraValue, enrollNumber, enrollMachine, modeCode, year, month,
                                    day, hour, minute, second});
 }
 
-ORVEX_API int32_t ORVEX_STDCALL _GetAllGLogData(uint32_t machine, int32_t* extraValue,
-                                                int32_t* enrollNumber, int32_t* enrollMachine,
-                                                int32_t* modeCode, int32_t* year, int32_t* month,
-                                                int32_t* day, int32_t* hour, int32_t* minute,
-                                                int32_t* second) {
+ORVEX_API int32_t ORVEX_STDCALL __attribute__((flatten))
+_GetAllGLogData(uint32_t machine, int32_t* extraValue, int32_t* enrollNumber,
+                int32_t* enrollMachine, int32_t* modeCode, int32_t* year, int32_t* month,
+                int32_t* day, int32_t* hour, int32_t* minute, int32_t* second) {
   return FetchGeneralLog(machine, {extraValue, enrollNumber, enrollMachine, modeCode, year, month,
                                    day, hour, minute, second});
 }

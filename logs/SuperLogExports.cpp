@@ -6,8 +6,7 @@
 
 namespace {
 
-// As the general log's fetch: the frame made one function around the call of the decoder.
-[[gnu::flatten]] int32_t FetchSuperLog(uint32_t machine, const SLogOutputs& out) {
+int32_t FetchSuperLog(uint32_t machine, const SLogOutputs& out) {
   return WithContextLocked(machine, [&](const ExchangeLock& lock, DeviceContext& context) {
     return FetchSuperLogRecord(lock, context, machine, out);
   });
@@ -28,12 +27,12 @@ ORVEX_API int32_t ORVEX_STDCALL _ReadAllSLogData(uint32_t machine) {
   });
 }
 
-ORVEX_API int32_t ORVEX_STDCALL _GetSuperLogData(uint32_t machine, int32_t* machineNumber,
-                                                 int32_t* enrollNumber1, int32_t* enrollMachine1,
-                                                 int32_t* enrollNumber2, int32_t* enrollMachine2,
-                                                 int32_t* logCode, int32_t* backupNumber,
-                                                 int32_t* year, int32_t* month, int32_t* day,
-                                                 int32_t* hour, int32_t* minute, int32_t* second) {
+// As the general log's fetches: the export made one function around the call of the decoder.
+ORVEX_API int32_t ORVEX_STDCALL __attribute__((flatten))
+_GetSuperLogData(uint32_t machine, int32_t* machineNumber, int32_t* enrollNumber1,
+                 int32_t* enrollMachine1, int32_t* enrollNumber2, int32_t* enrollMachine2,
+                 int32_t* logCode, int32_t* backupNumber, int32_t* year, int32_t* month,
+                 int32_t* day, int32_t* hour, int32_t* minute, int32_t* second) {
   return FetchSuperLog(machine,
                        {machineNumber, enrollNumber1, enrollMachine1, enrollNumber2, enrollMachine2,
                         logCode, backupNumber, year, month, day, hour, minute, second});
