@@ -4,6 +4,8 @@
 // stand-in's real transport; next to two baselines over the same records: a plain loop that
 // calls the same decoder directly (inlined where the build lets it) with the same date split, and
 // the same through the decoder's function pointer (no export, lookup or selection in either).
+// BM_FetchAgainstInlinedLoop times the fetches and the plain loop in paired rounds: the ratio the
+// fetch path is judged by.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -73,21 +75,41 @@ std::string Label(const Sample& sample) {
   return std::string(sample.name) + " R=" + std::to_string(sample.recordSize);
 }
 
+// How a benchmark calls the fetch export: by name, as the library's own objects are linked into
+// the benchmark (a release build links with link-time optimisation, which may inline the
+// export's frame into the benchmark's loop), or through its address, as a host calls the
+// library: a call that nothing is inlined across, with the export's whole entry and exit.
+enum class ExportCall { ByName, ThroughAddress };
+
+// Fetches the `n` records of the list from its first, into `v`; true when every one was handed
+// out.
+template <ExportCall kCall>
+bool FetchEveryRecord(DeviceContext& context, uint32_t n, int32_t* v) {
+  auto fetch = _GetGeneralLogData;
+  if constexpr (kCall == ExportCall::ThroughAddress) benchmark::DoNotOptimize(fetch);
+  context.glog.cursor = 0;
+  for (uint32_t i = 0; i < n; ++i) {
+    if constexpr (kCall == ExportCall::ThroughAddress) {
+      fetch(kMachine, v, v + 1, v + 2, v + 3, v + 4, v + 5, v + 6, v + 7, v + 8, v + 9);
+    } else {
+      _GetGeneralLogData(kMachine, v, v + 1, v + 2, v + 3, v + 4, v + 5, v + 6, v + 7, v + 8,
+                         v + 9);
+    }
+    benchmark::DoNotOptimize(v);
+  }
+  return context.glog.cursor == n;
+}
+
 void BM_FetchThroughExport(benchmark::State& state) {
   const Sample& sample = kSamples[state.range(0)];
   const uint32_t n = sample.Records();
   const std::vector<uint8_t> records = MakeRecords(sample);
   DeviceContext& context = ReadRecords(sample, records);
   int32_t v[10];
-  for (auto _ : state) {
-    context.glog.cursor = 0;
-    for (uint32_t i = 0; i < n; ++i) {
-      _GetGeneralLogData(kMachine, v, v + 1, v + 2, v + 3, v + 4, v + 5, v + 6, v + 7, v + 8,
-                         v + 9);
-      benchmark::DoNotOptimize(v);
-    }
-  }
-  if (context.glog.cursor != n) state.SkipWithError("not every record was fetched");
+  bool complete = true;
+  for (auto _ : state)
+    complete = FetchEveryRecord<ExportCall::ByName>(context, n, v) && complete;
+  if (!complete) state.SkipWithError("not every record was fetched");
   CountPerFetch(state, n);
   state.SetLabel(Label(sample));
   Registry()->Clear();
@@ -155,12 +177,6 @@ void BM_InlinedBaseline(benchmark::State& state) {
   state.SetLabel(Label(sample));
 }
 
-// How a benchmark calls the fetch export: by name, as the library's own objects are linked into
-// the benchmark (a release build links with link-time optimisation, which may inline the
-// export's frame into the benchmark's loop), or through its address, as a host calls the
-// library: a call that nothing is inlined across, with the export's whole entry and exit.
-enum class ExportCall { ByName, ThroughAddress };
-
 // The fetches and the plain loop in paired rounds (PairedRounds): the ratio of a fetch to a
 // record of the loop, the figure the fetch path is judged by.
 template <ExportCall kCall>
@@ -171,25 +187,11 @@ void BM_FetchAgainstInlinedLoop(benchmark::State& state) {
   DeviceContext& context = ReadRecords(sample, records);
   const GLogDecodeInput input{kMachine, sample.family, 0, sample.version, 0};
   const Loop loop = kInlinedLoops[state.range(0)];
-  auto fetch = _GetGeneralLogData;
-  if constexpr (kCall == ExportCall::ThroughAddress) benchmark::DoNotOptimize(fetch);
   int32_t v[10];
   bool complete = true;
   PairedRounds(
       state, n, [&] { loop(records.data(), n, sample.recordSize, input, v); },
-      [&] {
-        context.glog.cursor = 0;
-        for (uint32_t i = 0; i < n; ++i) {
-          if constexpr (kCall == ExportCall::ThroughAddress) {
-            fetch(kMachine, v, v + 1, v + 2, v + 3, v + 4, v + 5, v + 6, v + 7, v + 8, v + 9);
-          } else {
-            _GetGeneralLogData(kMachine, v, v + 1, v + 2, v + 3, v + 4, v + 5, v + 6, v + 7, v + 8,
-                               v + 9);
-          }
-          benchmark::DoNotOptimize(v);
-        }
-        complete = complete && context.glog.cursor == n;
-      });
+      [&] { complete = FetchEveryRecord<kCall>(context, n, v) && complete; });
   if (!complete) state.SkipWithError("not every record was fetched");
   state.SetLabel(Label(sample));
   Registry()->Clear();
